@@ -97,3 +97,13 @@ int gfx_unlock_back_surface();
 // 16-bit colour packing of 0-255 components.
 int rgb16_565(int r, int g, int b);
 int rgb16_555(int r, int g, int b);
+
+// The bounding rectangle of a clip list: starts at (64000, 64000, -64000,
+// -64000) and takes the smallest left and top and the largest right and
+// bottom of the count rectangles.
+Rect gfx_clip_bounds(int count, const Rect* rects);
+
+// Frees a clipper made by gfx_attach_clipper (detaching it from its surface)
+// before gfx_shutdown would. Returns 0 for null, else 1. gfx_shutdown frees
+// every clipper the module made that is still alive.
+int gfx_release_clipper(Clipper* clipper);

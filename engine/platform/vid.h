@@ -146,3 +146,49 @@ enum VidBlitFlags {
 // done (also when clipped away), 0 when refused (a surface locked, depth mismatch).
 int vid_blit(VidSurface* dst, const VidRect* dst_rect, VidSurface* src,
              const VidRect* src_rect, unsigned flags);
+
+// ---- Additions for the engine, tools, tests and other platform modules -----
+
+// 1 while the window is open.
+int vid_window_open();
+
+// The window's position and size on the desktop (left, top, right, bottom).
+// Returns 0 when no window is open.
+int vid_window_rect(VidRect* out);
+
+// The bounds of the desktop display that holds the window. Returns 0 when no
+// window is open.
+int vid_display_bounds(VidRect* out);
+
+// Where presented frames land inside the window, in window pixels: the
+// integer-scaled, centred picture (letterboxed). Returns 0 before a mode is set.
+int vid_output_rect(VidRect* out);
+
+// Memory-type flags given when the surface was made; recorded, not used.
+void vid_surface_set_caps(VidSurface* surface, uint32_t caps);
+uint32_t vid_surface_caps(const VidSurface* surface);
+
+// 1 when a colour key was set on the surface.
+int vid_surface_has_colorkey(const VidSurface* surface);
+
+// The surface's SDL surface, for other platform modules only (they include
+// SDL themselves). Pixel format INDEX8 with the shared display palette, or
+// RGB565 / RGB555.
+struct SDL_Surface* vid_surface_sdl(VidSurface* surface);
+
+// Copies up to max rectangles of the clipper's list into out (out may be null
+// when max is 0). Returns the number of rectangles in the list.
+int vid_clipper_get_list(const VidClipper* clipper, VidRect* out, int max);
+
+// The clipper attached to the surface, or null.
+VidClipper* vid_surface_clipper(const VidSurface* surface);
+
+// The converters behind vid_present, exposed for benchmarks and tests: width x
+// height pixels from src (rows src_pitch bytes apart) to 0xAARRGGBB pixels in
+// dst (rows dst_pitch bytes apart). Indexed pixels go through lut (256
+// entries); 16-bit pixels are unpacked as 5.5.5 when format is 15, else 5.6.5,
+// each component widened by repeating its top bits, alpha 0xFF.
+void vid_convert_indexed(const uint8_t* src, int32_t src_pitch, uint32_t* dst, int32_t dst_pitch,
+                         int width, int height, const uint32_t lut[256]);
+void vid_convert_16(const uint8_t* src, int32_t src_pitch, uint32_t* dst, int32_t dst_pitch,
+                    int width, int height, int format);
