@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // ---- Keyboard ---------------------------------------------------------------
 
@@ -62,20 +63,21 @@ enum {
     KEYS_JOY_AXES = 8,     // X, Y, Z, RX, RY, RZ, then two sliders
     KEYS_JOY_HATS = 4,
     KEYS_JOY_BUTTONS = 32,
-    KEYS_JOY_NAME = 80,    // bytes including the terminating NUL
 };
 
-// Identity of a controller: its 16-byte instance GUID and its product name,
-// NUL-terminated, cut at a character boundary if longer than fits.
+// Identity of a controller: its 16-byte GUID and its product name (UTF-8,
+// whole; the input layer shortens it for its record).
 struct KeysJoyInfo {
     uint8_t guid[16];
-    char name[KEYS_JOY_NAME];
+    std::string name;
 };
 
-// Raw controller state: axes -32768..32767 (0 for axes the device lacks),
-// hats as SDL hat bit masks (up 1, right 2, down 4, left 8; 0 centred; -1
-// when the device lacks the hat), buttons 0x80 while held.
+// Raw controller state: the first axis_count axes -32768..32767 (the rest,
+// which the device lacks, 0), hats as SDL hat bit masks (up 1, right 2,
+// down 4, left 8; 0 centred; -1 when the device lacks the hat), buttons 0x80
+// while held.
 struct KeysJoyRaw {
+    int32_t axis_count;
     int32_t axes[KEYS_JOY_AXES];
     int32_t hats[KEYS_JOY_HATS];
     uint8_t buttons[KEYS_JOY_BUTTONS];
