@@ -107,13 +107,12 @@ struct SourceView {
 };
 
 // Copies one clipped destination area. Destination column x reads source
-// column xmap[x - area_left_of_dest_rect]; row y reads source row ymap(y).
+// column xmap[x - dst_rect.left] when stretching, row y reads source row
+// (y - dst_rect.top) * src_h / dst_h; without stretching both map one to one.
 template <typename Pixel, bool Keyed, bool Stretch>
 void copy_area(uint8_t* dst_pixels, int32_t dst_pitch, const VidRect& area, const VidRect& dst_rect,
-               const SourceView& src, int src_w, int src_h, const std::vector<int32_t>& xmap,
-               uint32_t key)
+               const SourceView& src, int src_h, const std::vector<int32_t>& xmap, uint32_t key)
 {
-    const int dst_w = dst_rect.right - dst_rect.left;
     const int dst_h = dst_rect.bottom - dst_rect.top;
     const int count = area.right - area.left;
     const int dx = area.left - dst_rect.left;
@@ -121,8 +120,6 @@ void copy_area(uint8_t* dst_pixels, int32_t dst_pitch, const VidRect& area, cons
         int sy = y - dst_rect.top;
         if constexpr (Stretch)
             sy = static_cast<int>(int64_t(sy) * src_h / dst_h);
-        (void)dst_w;
-        (void)src_w;
         const Pixel* s = reinterpret_cast<const Pixel*>(src.origin + int64_t(sy) * src.pitch);
         Pixel* d = reinterpret_cast<Pixel*>(dst_pixels + int64_t(y) * dst_pitch) + area.left;
         if constexpr (Stretch) {
@@ -164,13 +161,13 @@ void blit_areas(VidSurface* dst, const std::vector<VidRect>& areas, const VidRec
     const int32_t pitch = dst->sdl->pitch;
     for (const VidRect& area : areas) {
         if (stretch && keyed)
-            copy_area<Pixel, true, true>(pixels, pitch, area, dst_rect, src, src_w, src_h, xmap, key);
+            copy_area<Pixel, true, true>(pixels, pitch, area, dst_rect, src, src_h, xmap, key);
         else if (stretch)
-            copy_area<Pixel, false, true>(pixels, pitch, area, dst_rect, src, src_w, src_h, xmap, key);
+            copy_area<Pixel, false, true>(pixels, pitch, area, dst_rect, src, src_h, xmap, key);
         else if (keyed)
-            copy_area<Pixel, true, false>(pixels, pitch, area, dst_rect, src, src_w, src_h, xmap, key);
+            copy_area<Pixel, true, false>(pixels, pitch, area, dst_rect, src, src_h, xmap, key);
         else
-            copy_area<Pixel, false, false>(pixels, pitch, area, dst_rect, src, src_w, src_h, xmap, key);
+            copy_area<Pixel, false, false>(pixels, pitch, area, dst_rect, src, src_h, xmap, key);
     }
 }
 
