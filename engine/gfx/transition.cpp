@@ -19,10 +19,16 @@ void step_pause() {
     clock_wait(TRANSITION_STEP_MS);
 }
 
-// Shows the current picture with the palette just set. The display keeps
-// 8-bit pictures as indices, so a palette change is seen only when a frame
-// is presented again.
-void show_palette_step() { gfx_flip(); }
+// Shows the picture on screen with the palette just set. The display turns
+// indices into colours when presenting, so a palette change is seen only when
+// the frame is presented again; the primary surface holds that frame (every
+// flip copies it there). Without a display, or while the primary is locked,
+// only the palette changes.
+void show_palette_step() {
+    if (gfx_primary != nullptr && !vid_surface_locked(gfx_primary)) {
+        (void)vid_present(gfx_primary);
+    }
+}
 
 uint8_t add_clamped(uint8_t v, int amount) { return static_cast<uint8_t>(std::min(v + amount, 255)); }
 uint8_t sub_clamped(uint8_t v, int amount) { return static_cast<uint8_t>(std::max(v - amount, 0)); }
