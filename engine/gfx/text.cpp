@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/platform/font.h"
 
@@ -16,6 +17,8 @@ constexpr int LAST_GLYPH = 126;
 enum class FontState { untried, ready, failed };
 
 FontState font_state = FontState::untried;
+std::string font_path = FONT_DEFAULT_PATH;
+int font_point_size = FONT_DEFAULT_POINT_SIZE;
 std::array<FontGlyph, LAST_GLYPH - FIRST_GLYPH + 1> glyphs;
 
 // Nearest palette entries of recently used colours, valid for the palette
@@ -34,7 +37,7 @@ bool glyphs_ready()
 {
     if (font_state == FontState::untried) {
         font_state = FontState::failed;
-        if (font_open(FONT_DEFAULT_PATH, FONT_DEFAULT_POINT_SIZE)) {
+        if (font_open(font_path.c_str(), font_point_size)) {
             font_state = FontState::ready;
             for (int ch = FIRST_GLYPH; ch <= LAST_GLYPH; ch++)
                 font_render_glyph(ch, &glyphs[static_cast<size_t>(ch - FIRST_GLYPH)]);
@@ -140,4 +143,13 @@ int text_draw_indexed(const char* text, int x, int y, int index, Surface* surfac
         return 0;
     const PaletteEntry& e = gfx_palette_entries[index];
     return text_draw(text, x, y, RGB(e.red, e.green, e.blue), surface);
+}
+
+void text_set_font(const char* path, int point_size)
+{
+    font_path = path != nullptr ? path : FONT_DEFAULT_PATH;
+    font_point_size = point_size;
+    for (FontGlyph& glyph : glyphs)
+        glyph = FontGlyph{};
+    font_state = FontState::untried;
 }

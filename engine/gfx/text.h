@@ -23,3 +23,8 @@ int text_draw(const char* text, int x, int y, COLORREF color, Surface* surface);
 
 // The same in the colour of entry index of gfx_palette_entries.
 int text_draw_indexed(const char* text, int x, int y, int index, Surface* surface);
+
+// Chooses the font file and point size for the next draw and forgets the
+// glyphs cached so far (they are rendered again once, on the next draw). The
+// default is DejaVu Sans Bold at a size giving about 16 px per line.
+void text_set_font(const char* path, int point_size);
