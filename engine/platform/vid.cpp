@@ -385,36 +385,69 @@ void vid_convert_indexed(const uint8_t* src, int32_t src_pitch, uint32_t* dst, i
     for (int y = 0; y < height; ++y) {
         const uint8_t* s = src + int64_t(y) * src_pitch;
         uint32_t* d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) + int64_t(y) * dst_pitch);
-        for (int x = 0; x < width; ++x)
+        int x = 0;
+        // Eight pixels per step from one 64-bit load: fewer loads and loop
+        // tests than a byte at a time.
+        for (; x + 8 <= width; x += 8) {
+            uint64_t eight;
+            std::memcpy(&eight, s + x, 8);
+            d[x + 0] = lut[eight & 0xFF];
+            d[x + 1] = lut[(eight >> 8) & 0xFF];
+            d[x + 2] = lut[(eight >> 16) & 0xFF];
+            d[x + 3] = lut[(eight >> 24) & 0xFF];
+            d[x + 4] = lut[(eight >> 32) & 0xFF];
+            d[x + 5] = lut[(eight >> 40) & 0xFF];
+            d[x + 6] = lut[(eight >> 48) & 0xFF];
+            d[x + 7] = lut[eight >> 56];
+        }
+        for (; x < width; ++x)
             d[x] = lut[s[x]];
     }
+}
+
+namespace {
+// One row of 16-bit pixels; written per layout so the compiler can
+// vectorise the shifts.
+#if defined(__GNUC__) && !defined(__clang__)
+#define VID_VECTORISE __attribute__((optimize("tree-vectorize")))
+#else
+#define VID_VECTORISE
+#endif
+
+template <bool Five55>
+VID_VECTORISE void convert_row_16(const uint16_t* s, uint32_t* d, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        const uint32_t p = s[x];
+        uint32_t r, g;
+        if constexpr (Five55) {
+            r = (p >> 10) & 31;
+            g = (p >> 5) & 31;
+            r = (r << 3) | (r >> 2);
+            g = (g << 3) | (g >> 2);
+        } else {
+            r = p >> 11;
+            g = (p >> 5) & 63;
+            r = (r << 3) | (r >> 2);
+            g = (g << 2) | (g >> 4);
+        }
+        uint32_t b = p & 31;
+        b = (b << 3) | (b >> 2);
+        d[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+}
 }
 
 void vid_convert_16(const uint8_t* src, int32_t src_pitch, uint32_t* dst, int32_t dst_pitch,
                     int width, int height, int format)
 {
-    const bool five55 = format == 15;
     for (int y = 0; y < height; ++y) {
         const uint16_t* s = reinterpret_cast<const uint16_t*>(src + int64_t(y) * src_pitch);
         uint32_t* d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) + int64_t(y) * dst_pitch);
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = s[x];
-            uint32_t r, g, b;
-            if (five55) {
-                r = (p >> 10) & 31;
-                g = (p >> 5) & 31;
-                r = (r << 3) | (r >> 2);
-                g = (g << 3) | (g >> 2);
-            } else {
-                r = (p >> 11) & 31;
-                g = (p >> 5) & 63;
-                r = (r << 3) | (r >> 2);
-                g = (g << 2) | (g >> 4);
-            }
-            b = p & 31;
-            b = (b << 3) | (b >> 2);
-            d[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
-        }
+        if (format == 15)
+            convert_row_16<true>(s, d, width);
+        else
+            convert_row_16<false>(s, d, width);
     }
 }
 
