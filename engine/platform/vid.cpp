@@ -783,7 +783,9 @@ int vid_blit(VidSurface* dst, const VidRect* dst_rect, VidSurface* src, const Vi
     // The destination areas: dst_rect cut by every rectangle of the clipper
     // (or by the surface bounds), each also cut to the surface.
     const VidRect bounds{0, 0, dw, dh};
-    std::vector<VidRect> areas;
+    // Kept between calls so that a frame's blits allocate nothing.
+    static std::vector<VidRect> areas;
+    areas.clear();
     if (dst->clipper) {
         for (const VidRect& c : dst->clipper->rects) {
             const VidRect a = intersect(intersect(c, bounds), dr);
