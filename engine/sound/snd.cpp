@@ -71,7 +71,7 @@ bool read_file(const char* filename, std::vector<uint8_t>* out) {
     ok = ok && length >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
     if (ok) {
         out->resize(static_cast<size_t>(length));
-        ok = std::fread(out->data(), 1, out->size(), file) == out->size();
+        ok = out->empty() || std::fread(out->data(), 1, out->size(), file) == out->size();
     }
     std::fclose(file);
     return ok;

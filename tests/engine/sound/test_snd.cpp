@@ -81,7 +81,7 @@ std::string write_temp(const std::string& name, const Bytes& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     EXPECT_NE(f, nullptr);
     if (f != nullptr) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
     return path;
@@ -374,7 +374,9 @@ TEST_F(SndTest, CallsAfterShutdownFindNoSound) {
     EXPECT_EQ(load("two", simple_wav(11025, sine(100, 0.05))), 0);
 }
 
-// Without any usable output device the layer stays silent and harmless.
+// Without any usable output device the layer stays silent and harmless. The
+// backend list is read when OpenAL first starts, so this needs a process of
+// its own (as every test here gets).
 TEST(SndNoDevice, EverythingIsHarmless) {
     setenv("ALSOFT_DRIVERS", "no-such-backend", 1);
     EXPECT_EQ(snd_init(), 0);
