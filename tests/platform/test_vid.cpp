@@ -413,3 +413,22 @@ TEST_F(VidDisplay, DesktopEventsBecomeCloseAndPaint)
     EXPECT_EQ(next_event(), VID_EVENT_CLOSE);
     EXPECT_EQ(next_event(), VID_EVENT_NONE);
 }
+
+TEST(VidConvert, IndexedRowsOfAnyWidthAndPitch)
+{
+    // Width 11: one eight-pixel step and a three-pixel tail per row; padded
+    // rows on both sides must be stepped by their own pitch and left alone.
+    uint32_t lut[256];
+    for (int i = 0; i < 256; ++i)
+        lut[i] = 0xFF000000u | uint32_t(i) << 8 | uint32_t(255 - i);
+    std::vector<uint8_t> src(2 * 16);
+    for (size_t i = 0; i < src.size(); ++i)
+        src[i] = uint8_t(i * 37 + 1);
+    std::vector<uint32_t> dst(2 * 12, 0xABCDEF);
+    vid_convert_indexed(src.data(), 16, dst.data(), 12 * 4, 11, 2, lut);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 11; ++x)
+            EXPECT_EQ(dst[size_t(y * 12 + x)], lut[src[size_t(y * 16 + x)]]) << x << "," << y;
+        EXPECT_EQ(dst[size_t(y * 12 + 11)], 0xABCDEFu);
+    }
+}
