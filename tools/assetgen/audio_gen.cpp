@@ -1,11 +1,14 @@
 // Writes the game's sound effects and music: synthesised effects, and songs composed as
-// MIDI, saved as standard MIDI files and rendered to WAV with FluidSynth.
+// MIDI, saved as standard MIDI files and rendered to WAV with FluidSynth (two songs at a
+// time, on two threads).
 #include "tools/assetgen/audio_gen.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "tools/assetgen/audio_midi.h"
 #include "tools/assetgen/audio_render.h"
@@ -18,6 +21,15 @@ namespace {
 // The effects play at 22,050 Hz (the game sets that rate on them).
 constexpr int SFX_RATE = 22050;
 
+struct SongJob {
+    const SongDef* def = nullptr;
+    std::vector<uint8_t> smf;
+    uint64_t frames = 0;  // length of the notes at RENDER_RATE
+    std::vector<float> samples;
+    std::string error;
+    bool ok = false;
+};
+
 bool make_folder(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
@@ -29,18 +41,16 @@ bool make_folder(const std::filesystem::path& path) {
     return true;
 }
 
-bool make_song(const std::filesystem::path& out, const SongDef& song) {
+// Composes the song and writes its MIDI file.
+bool compose(const std::filesystem::path& out, SongJob& job) {
+    const SongDef& song = *job.def;
     Score score;
     std::string error;
     if (!song.compose(score, error)) {
         std::fprintf(stderr, "assetgen: %s: %s\n", song.midi_file, error.c_str());
         return false;
     }
-    const std::vector<uint8_t> smf = smf_write(score, song.title);
-    if (!wav_write_file((out / song.midi_file).string(), smf)) return false;
-
-    // The song's length in synthesiser frames must be whole (and, for a loop, whole in
-    // output frames too) so that the loop closes exactly.
+    // The song's length in synthesiser frames must be whole so that a loop closes exactly.
     const uint64_t num = static_cast<uint64_t>(score.end_tick) * 60u * RENDER_RATE;
     const uint64_t den = static_cast<uint64_t>(score.ppq) * static_cast<uint64_t>(score.bpm);
     if (num % den != 0) {
@@ -48,13 +58,14 @@ bool make_song(const std::filesystem::path& out, const SongDef& song) {
                      song.midi_file, score.bpm);
         return false;
     }
-    std::vector<float> samples;
-    if (!render_song(smf, num / den, song.loops, song.rate, song.peak, samples, error)) {
-        std::fprintf(stderr, "assetgen: %s: %s\n", song.wav_file, error.c_str());
-        return false;
-    }
-    const std::vector<uint8_t> pcm = wav_quantize_u8(samples, true);
-    return wav_write_file((out / song.wav_file).string(), wav_encode_u8(pcm, song.rate));
+    job.frames = num / den;
+    job.smf = smf_write(score, song.title);
+    return wav_write_file((out / song.midi_file).string(), job.smf);
+}
+
+void render(SongJob& job) {
+    job.ok = render_song(job.smf, job.frames, job.def->loops, job.def->rate, job.def->peak,
+                         job.samples, job.error);
 }
 
 }  // namespace
@@ -68,11 +79,37 @@ int assetgen_audio(const char* out_dir) {
     if (!make_folder(out / "SOUNDS") || !make_folder(out / "MIDI")) return 0;
 
     for (const SfxDef& sfx : sfx_list()) {
-        const std::vector<float> samples = sfx.make(SFX_RATE);
-        const std::vector<uint8_t> pcm = wav_quantize_u8(samples, false);
+        const std::vector<uint8_t> pcm = wav_quantize_u8(sfx.make(SFX_RATE), false);
         if (!wav_write_file((out / sfx.file).string(), wav_encode_u8(pcm, SFX_RATE))) return 0;
     }
-    for (const SongDef& song : song_list())
-        if (!make_song(out, song)) return 0;
+
+    std::vector<SongJob> jobs(song_list().size());
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        jobs[i].def = &song_list()[i];
+        if (!compose(out, jobs[i])) return 0;
+    }
+    // Each song has its own synthesiser, so the result does not depend on the threads.
+    render_begin();
+    std::thread helper;
+    try {
+        helper = std::thread([&jobs] {
+            for (size_t i = 0; i < jobs.size(); i += 2) render(jobs[i]);
+        });
+    } catch (const std::system_error&) {
+        // No second thread: render those songs here as well.
+        for (size_t i = 0; i < jobs.size(); i += 2) render(jobs[i]);
+    }
+    for (size_t i = 1; i < jobs.size(); i += 2) render(jobs[i]);
+    if (helper.joinable()) helper.join();
+    render_end();
+
+    for (const SongJob& job : jobs) {
+        if (!job.ok) {
+            std::fprintf(stderr, "assetgen: %s: %s\n", job.def->wav_file, job.error.c_str());
+            return 0;
+        }
+        const std::vector<uint8_t> pcm = wav_quantize_u8(job.samples, true);
+        if (!wav_write_file((out / job.def->wav_file).string(), wav_encode_u8(pcm, job.def->rate))) return 0;
+    }
     return 1;
 }

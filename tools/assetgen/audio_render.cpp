@@ -5,32 +5,21 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-// FluidSynth reports through a global log hook; keep its last error for our message and
-// print nothing.
-std::string g_fluid_error;
+// FluidSynth reports through process-wide log hooks, called on the thread that made the
+// call: each rendering thread keeps its own last error for our message.
+thread_local std::string g_fluid_error;
+fluid_log_function_t g_old_log[LAST_LOG_LEVEL];
 
 void fluid_log_quiet(int level, const char* message, void*) {
     if ((level == FLUID_PANIC || level == FLUID_ERR) && message != nullptr) g_fluid_error = message;
 }
-
-struct LogSilencer {
-    fluid_log_function_t old[LAST_LOG_LEVEL];
-    LogSilencer() {
-        g_fluid_error.clear();
-        for (int level = 0; level < LAST_LOG_LEVEL; ++level)
-            old[level] = fluid_set_log_function(level, fluid_log_quiet, nullptr);
-    }
-    ~LogSilencer() {
-        for (int level = 0; level < LAST_LOG_LEVEL; ++level)
-            fluid_set_log_function(level, old[level], nullptr);
-    }
-};
 
 struct SettingsDeleter { void operator()(fluid_settings_t* p) const { delete_fluid_settings(p); } };
 struct SynthDeleter { void operator()(fluid_synth_t* p) const { delete_fluid_synth(p); } };
@@ -53,33 +42,50 @@ double bessel_i0(double x) {
 
 // Windowed-sinc low-pass with its -6 dB point 700 Hz below the output Nyquist
 // frequency; about 70 dB of stop band, unity gain at DC.
-std::vector<float> lowpass_taps(int in_rate, int out_rate) {
-    constexpr int TAPS = 161;
+constexpr size_t TAPS = 161;
+
+std::array<float, TAPS> lowpass_taps(int in_rate, int out_rate) {
     constexpr double BETA = 7.0;
     const double fc = (0.5 * out_rate - 700.0) / in_rate;
-    std::vector<double> h(TAPS);
+    std::array<double, TAPS> h{};
     double sum = 0.0;
     const double mid = (TAPS - 1) / 2.0;
-    for (int i = 0; i < TAPS; ++i) {
-        const double t = i - mid;
+    for (size_t i = 0; i < TAPS; ++i) {
+        const double t = static_cast<double>(i) - mid;
         const double sinc = t == 0.0 ? 2.0 * fc : std::sin(2.0 * M_PI * fc * t) / (M_PI * t);
         const double r = t / mid;
         const double window = bessel_i0(BETA * std::sqrt(std::max(0.0, 1.0 - r * r))) / bessel_i0(BETA);
-        h[static_cast<size_t>(i)] = sinc * window;
-        sum += h[static_cast<size_t>(i)];
+        h[i] = sinc * window;
+        sum += h[i];
     }
-    std::vector<float> taps(TAPS);
-    for (int i = 0; i < TAPS; ++i) taps[static_cast<size_t>(i)] = static_cast<float>(h[static_cast<size_t>(i)] / sum);
+    std::array<float, TAPS> taps{};
+    for (size_t i = 0; i < TAPS; ++i) taps[i] = static_cast<float>(h[i] / sum);
     return taps;
 }
 
 }  // namespace
 
+void render_begin() {
+    for (int level = 0; level < LAST_LOG_LEVEL; ++level)
+        g_old_log[level] = fluid_set_log_function(level, fluid_log_quiet, nullptr);
+    // The first synthesiser fills FluidSynth's shared tables without a lock: make it here,
+    // before any rendering threads start.
+    if (fluid_settings_t* settings = new_fluid_settings()) {
+        if (fluid_synth_t* synth = new_fluid_synth(settings)) delete_fluid_synth(synth);
+        delete_fluid_settings(settings);
+    }
+}
+
+void render_end() {
+    for (int level = 0; level < LAST_LOG_LEVEL; ++level)
+        fluid_set_log_function(level, g_old_log[level], nullptr);
+}
+
 std::vector<float> render_decimate(std::span<const float> in, int in_rate, int out_rate,
                                    bool circular) {
     const size_t factor = static_cast<size_t>(in_rate / out_rate);
-    const std::vector<float> taps = lowpass_taps(in_rate, out_rate);
-    const size_t half = taps.size() / 2;
+    const std::array<float, TAPS> taps = lowpass_taps(in_rate, out_rate);
+    constexpr size_t half = TAPS / 2;
     const size_t n = in.size();
     // The block with `half` samples of context on either side: the other end of the loop,
     // or silence.
@@ -91,12 +97,18 @@ std::vector<float> render_decimate(std::span<const float> in, int in_rate, int o
             padded[half + n + i] = in[i % n];
         }
     }
+    // The taps are symmetric: pair the samples that share a tap, and keep four running
+    // sums so the additions do not wait on each other.
+    const float* h = taps.data();
+    constexpr size_t last = TAPS - 1;  // h[k] pairs with h[last - k] for k < half
     std::vector<float> out(n / factor);
     for (size_t j = 0; j < out.size(); ++j) {
         const float* x = padded.data() + j * factor;
-        float acc = 0.0f;
-        for (size_t k = 0; k < taps.size(); ++k) acc += taps[k] * x[k];
-        out[j] = acc;
+        float acc[4] = {h[half] * x[half], 0.0f, 0.0f, 0.0f};
+        static_assert(half % 4 == 0);
+        for (size_t k = 0; k < half; k += 4)
+            for (size_t m = 0; m < 4; ++m) acc[m] += h[k + m] * (x[k + m] + x[last - k - m]);
+        out[j] = (acc[0] + acc[1]) + (acc[2] + acc[3]);
     }
     return out;
 }
@@ -109,9 +121,13 @@ bool render_song(std::span<const uint8_t> smf, uint64_t frames, bool loops, int 
         return false;
     }
     const uint64_t factor = static_cast<uint64_t>(RENDER_RATE / out_rate);
-    if (frames == 0 || (loops && frames % factor != 0)) {
-        error = "song length of " + std::to_string(frames) + " frames does not fit " +
-                std::to_string(out_rate) + " Hz";
+    // FluidSynth starts notes on 64-frame block boundaries: a loop that is not a whole
+    // number of blocks would start its notes at a different offset than the ring-out
+    // folded onto it.
+    constexpr uint64_t SYNTH_BLOCK = 64;
+    if (frames == 0 || (loops && (frames % factor != 0 || frames % SYNTH_BLOCK != 0))) {
+        error = "song length of " + std::to_string(frames) + " frames does not make a loop of whole " +
+                "synthesiser blocks and whole frames at " + std::to_string(out_rate) + " Hz";
         return false;
     }
     if (std::FILE* f = std::fopen(RENDER_SOUNDFONT, "rb")) {
@@ -122,7 +138,7 @@ bool render_song(std::span<const uint8_t> smf, uint64_t frames, bool loops, int 
         return false;
     }
 
-    LogSilencer quiet;
+    g_fluid_error.clear();
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
     if (!settings) {
         error = "FluidSynth could not create its settings" + fluid_reason();

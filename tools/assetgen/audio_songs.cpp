@@ -368,7 +368,7 @@ bool compose_evil(Score& score, std::string& error) {
 // Game over: a slow lament in A minor and 3/4 for piano over soft strings and cello; an
 // oboe joins the second half.
 bool compose_intro(Score& score, std::string& error) {
-    begin(score, 80, 3, 16);
+    begin(score, 75, 3, 16);
     const uint32_t bar = score_bar_ticks(score);
     constexpr int A = 69;
     std::vector<Chord> chords;
