@@ -29,8 +29,8 @@ SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   xdotool keydown Shift_L a; sleep 0.4; xdotool keyup a Shift_L; sleep 0.3
   hold F5
   hold KP_Enter
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  # The probe ends on its own after its 8 seconds; it must end cleanly.
+  wait "$pid" || { echo "probe exit status $?" >>"$out"; }
 ' _ "$probe" "$out"
 
 echo "probe output:"
@@ -46,6 +46,7 @@ expect 1 ESCAPE
 expect "30 42" "A with left SHIFT"
 expect 63 F5
 expect 156 "keypad ENTER"
+if grep -q "probe exit status" "$out"; then echo "FAIL: the probe did not end cleanly" >&2; fail=1; fi
 # Every key was let go again.
 grep -qx "held:" "$out" || { echo "FAIL: keys never read as released" >&2; fail=1; }
 exit $fail
