@@ -170,7 +170,7 @@ extern int joy_found;
 
 // Starts the input layer. Call first.
 int input_init();
-// Ends the input layer. Call last.
+// Ends the input layer, releasing every device it made. Call last.
 void input_shutdown();
 
 // Creates the keyboard device. Requires input_init.

@@ -61,8 +61,8 @@ int audio_voice_set_attenuation(AudioVoice* voice, int hundredths_db);
 // Playback rate in Hz relative to the voice's buffer rate. 1 on success.
 int audio_voice_set_rate(AudioVoice* voice, int hz);
 
-// Pan from -10000 (left only) through 0 (centre) to 10000 (right only).
-// 1 on success.
+// Pan from -10000 (left only) through 0 (centre, full on both sides) to
+// 10000 (right only); the near side stays at full level. 1 on success.
 int audio_voice_set_pan(AudioVoice* voice, int pan);
 
 enum {
