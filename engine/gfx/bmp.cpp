@@ -14,11 +14,9 @@ namespace {
 constexpr size_t FILE_HEADER_SIZE = 14;
 constexpr size_t INFO_HEADER_SIZE = 40;
 constexpr size_t HEADERS_SIZE = FILE_HEADER_SIZE + INFO_HEADER_SIZE;
+constexpr size_t MAX_HEAD_SIZE = HEADERS_SIZE + 256 * 4;  // headers and a full colour table
 constexpr uint32_t BI_RGB = 0;
 constexpr uint32_t BI_BITFIELDS = 3;
-// Files above this are refused before reading: the largest picture accepted
-// (16384 x 16384 x 3 bytes) fits well below it.
-constexpr long MAX_FILE_SIZE = 1L << 30;
 
 uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -37,24 +35,38 @@ std::unique_ptr<uint8_t[]> allocate(size_t bytes)
     }
 }
 
-} // namespace
+// What the headers say, once they were found consistent with the file size.
+struct Layout {
+    BITMAPFILEHEADER file_header;
+    BITMAPINFOHEADER info_header;
+    size_t width;
+    size_t height;
+    bool top_down;
+    size_t colors;        // colour table entries of an 8-bit file
+    size_t stored_row;    // bytes per row in the file, padding included
+    size_t out_row;       // bytes per row in the loaded buffer
+    size_t pixel_offset;  // where the pixel data starts in the file
+};
 
-int bmp_load_memory(BitmapFile* bitmap, const uint8_t* data, size_t size)
+// Reads and checks the headers from the first head_size bytes of a file of
+// file_size bytes. The pixel data is the last biSizeImage bytes of the file;
+// it must hold every stored row and must not overlap the headers or colour
+// table. Returns false for anything this loader does not take.
+bool parse_headers(const uint8_t* head, size_t head_size, size_t file_size, Layout* out)
 {
-    if (bitmap == nullptr || data == nullptr || size < HEADERS_SIZE)
-        return 0;
+    if (head_size < HEADERS_SIZE)
+        return false;
+    Layout l{};
+    l.file_header.bfType = get16(head);
+    l.file_header.bfSize = get32(head + 2);
+    l.file_header.bfReserved1 = get16(head + 6);
+    l.file_header.bfReserved2 = get16(head + 8);
+    l.file_header.bfOffBits = get32(head + 10);
+    if (l.file_header.bfType != BITMAP_ID)
+        return false;
 
-    BITMAPFILEHEADER fh{};
-    fh.bfType = get16(data);
-    fh.bfSize = get32(data + 2);
-    fh.bfReserved1 = get16(data + 6);
-    fh.bfReserved2 = get16(data + 8);
-    fh.bfOffBits = get32(data + 10);
-    if (fh.bfType != BITMAP_ID)
-        return 0;
-
-    const uint8_t* ih_bytes = data + FILE_HEADER_SIZE;
-    BITMAPINFOHEADER ih{};
+    const uint8_t* ih_bytes = head + FILE_HEADER_SIZE;
+    BITMAPINFOHEADER& ih = l.info_header;
     ih.biSize = get32(ih_bytes);
     ih.biWidth = static_cast<int32_t>(get32(ih_bytes + 4));
     ih.biHeight = static_cast<int32_t>(get32(ih_bytes + 8));
@@ -69,76 +81,79 @@ int bmp_load_memory(BitmapFile* bitmap, const uint8_t* data, size_t size)
 
     const int bits = ih.biBitCount;
     if (bits != 8 && bits != 16 && bits != 24)
-        return 0;
+        return false;
     // Only raw pixels; 16-bit files may name their masks (kept as stored).
     if (ih.biCompression != BI_RGB && !(bits == 16 && ih.biCompression == BI_BITFIELDS))
-        return 0;
+        return false;
     if (ih.biWidth <= 0 || ih.biWidth > BMP_MAX_DIMENSION)
-        return 0;
+        return false;
     if (ih.biHeight == 0 || ih.biHeight > BMP_MAX_DIMENSION || ih.biHeight < -BMP_MAX_DIMENSION)
-        return 0;
-    const bool top_down = ih.biHeight < 0;
-    const size_t width = static_cast<size_t>(ih.biWidth);
-    const size_t height = static_cast<size_t>(top_down ? -ih.biHeight : ih.biHeight);
+        return false;
+    l.top_down = ih.biHeight < 0;
+    l.width = static_cast<size_t>(ih.biWidth);
+    l.height = static_cast<size_t>(l.top_down ? -ih.biHeight : ih.biHeight);
 
     // An 8-bit file's colour table follows the 40-byte header: biClrUsed
     // entries, or all 256 when it says 0.
-    size_t colors = 0;
     size_t header_end = HEADERS_SIZE;
     if (bits == 8) {
-        colors = (ih.biClrUsed == 0 || ih.biClrUsed > 256) ? 256 : ih.biClrUsed;
-        header_end += colors * 4;
+        l.colors = (ih.biClrUsed == 0 || ih.biClrUsed > 256) ? 256 : ih.biClrUsed;
+        header_end += l.colors * 4;
+        if (head_size < header_end)
+            return false;
     } else if (ih.biCompression == BI_BITFIELDS) {
         header_end += 12;
     }
 
-    // The pixel data is the last biSizeImage bytes of the file; it must hold
-    // every stored row (each padded to 4 bytes) and must not overlap the
-    // headers or colour table.
     const size_t bytes_per_pixel = static_cast<size_t>(bits / 8);
-    const size_t stored_row = (width * bytes_per_pixel + 3) & ~static_cast<size_t>(3);
-    if (ih.biSizeImage < stored_row * height || ih.biSizeImage > size)
-        return 0;
-    const size_t pixel_offset = size - ih.biSizeImage;
-    if (pixel_offset < header_end)
-        return 0;
+    l.stored_row = (l.width * bytes_per_pixel + 3) & ~static_cast<size_t>(3);
+    l.out_row = l.width * (bits == 24 ? 2 : bytes_per_pixel);
+    if (ih.biSizeImage < l.stored_row * l.height || ih.biSizeImage > file_size)
+        return false;
+    l.pixel_offset = file_size - ih.biSizeImage;
+    if (l.pixel_offset < header_end)
+        return false;
+    *out = l;
+    return true;
+}
 
-    const size_t out_bytes_per_pixel = bits == 24 ? 2 : bytes_per_pixel;
-    const size_t out_row = width * out_bytes_per_pixel;
-    std::unique_ptr<uint8_t[]> pixels = allocate(out_row * height);
-    if (!pixels)
-        return 0;
-
-    const uint8_t* stored = data + pixel_offset;
+// Turns stored rows (at stored, layout.stored_row apart) into the packed
+// top-down buffer out.
+void convert_rows(const Layout& l, const uint8_t* stored, uint8_t* out)
+{
+    const bool deep = l.info_header.biBitCount == 24;
     const bool format_555 = pixel_format == 15;
-    for (size_t r = 0; r < height; r++) {
+    for (size_t r = 0; r < l.height; r++) {
         // Stored row r is the bottom row first unless the file is top-down.
-        const uint8_t* src = stored + r * stored_row;
-        uint8_t* dst = pixels.get() + (top_down ? r : height - 1 - r) * out_row;
-        if (bits != 24) {
-            std::memcpy(dst, src, out_row);
+        const uint8_t* src = stored + r * l.stored_row;
+        uint8_t* dst = out + (l.top_down ? r : l.height - 1 - r) * l.out_row;
+        if (!deep) {
+            std::memcpy(dst, src, l.out_row);
             continue;
         }
-        for (size_t i = 0; i < width; i++) {
-            const unsigned b = src[3 * i], g = src[3 * i + 1], r8 = src[3 * i + 2];
-            const unsigned v = format_555 ? (b >> 3) + ((g >> 3) << 5) + ((r8 >> 3) << 10)
-                                          : (b >> 3) + ((g >> 2) << 5) + ((r8 >> 3) << 11);
+        for (size_t i = 0; i < l.width; i++) {
+            const unsigned b = src[3 * i], g = src[3 * i + 1], red = src[3 * i + 2];
+            const unsigned v = format_555 ? (b >> 3) + ((g >> 3) << 5) + ((red >> 3) << 10)
+                                          : (b >> 3) + ((g >> 2) << 5) + ((red >> 3) << 11);
             dst[2 * i] = static_cast<uint8_t>(v);
             dst[2 * i + 1] = static_cast<uint8_t>(v >> 8);
         }
     }
+}
 
-    // Everything checked: only now does the record change.
-    bitmap->file_header = fh;
-    bitmap->info_header = ih;
-    bitmap->info_header.biHeight = static_cast<int32_t>(height);
-    if (bits == 24)
+// Everything checked: only now does the record change.
+void commit(BitmapFile* bitmap, const Layout& l, const uint8_t* head, std::unique_ptr<uint8_t[]> pixels)
+{
+    bitmap->file_header = l.file_header;
+    bitmap->info_header = l.info_header;
+    bitmap->info_header.biHeight = static_cast<int32_t>(l.height);
+    if (l.info_header.biBitCount == 24)
         bitmap->info_header.biBitCount = 16;
-    if (bits == 8) {
-        const uint8_t* table = data + HEADERS_SIZE;
+    if (l.info_header.biBitCount == 8) {
+        const uint8_t* table = head + HEADERS_SIZE;
         for (size_t i = 0; i < 256; i++) {
             PaletteEntry& e = bitmap->palette[i];
-            if (i < colors) {
+            if (i < l.colors) {
                 e.red = table[4 * i + 2];
                 e.green = table[4 * i + 1];
                 e.blue = table[4 * i];
@@ -149,6 +164,22 @@ int bmp_load_memory(BitmapFile* bitmap, const uint8_t* data, size_t size)
         }
     }
     bitmap->buffer = std::move(pixels);
+}
+
+} // namespace
+
+int bmp_load_memory(BitmapFile* bitmap, const uint8_t* data, size_t size)
+{
+    if (bitmap == nullptr || data == nullptr)
+        return 0;
+    Layout l{};
+    if (!parse_headers(data, size, size, &l))
+        return 0;
+    std::unique_ptr<uint8_t[]> pixels = allocate(l.out_row * l.height);
+    if (!pixels)
+        return 0;
+    convert_rows(l, data + l.pixel_offset, pixels.get());
+    commit(bitmap, l, data, std::move(pixels));
     return 1;
 }
 
@@ -159,20 +190,39 @@ int bmp_load_file(BitmapFile* bitmap, const char* name)
     FILE* file = std::fopen(name, "rb");
     if (file == nullptr)
         return 0;
-    std::unique_ptr<uint8_t[]> contents;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        size = std::ftell(file);
-    if (size >= 0 && size <= MAX_FILE_SIZE && std::fseek(file, 0, SEEK_SET) == 0) {
-        contents = allocate(static_cast<size_t>(size) + 1);
-        if (contents && std::fread(contents.get(), 1, static_cast<size_t>(size), file) !=
-                            static_cast<size_t>(size))
-            contents.reset();
-    }
-    std::fclose(file);
-    if (!contents)
+    // Closes the file on every way out.
+    std::unique_ptr<FILE, int (*)(FILE*)> closer(file, std::fclose);
+
+    if (std::fseek(file, 0, SEEK_END) != 0)
         return 0;
-    return bmp_load_memory(bitmap, contents.get(), static_cast<size_t>(size));
+    const long end = std::ftell(file);
+    if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0)
+        return 0;
+    const size_t file_size = static_cast<size_t>(end);
+    uint8_t head[MAX_HEAD_SIZE];
+    const size_t head_size = std::fread(head, 1, std::min(file_size, MAX_HEAD_SIZE), file);
+    Layout l{};
+    if (!parse_headers(head, head_size, file_size, &l))
+        return 0;
+
+    std::unique_ptr<uint8_t[]> pixels = allocate(l.out_row * l.height);
+    if (!pixels || std::fseek(file, static_cast<long>(l.pixel_offset), SEEK_SET) != 0)
+        return 0;
+    if (l.stored_row == l.out_row) {
+        // Unpadded rows of the loaded depth: read straight into place.
+        if (std::fread(pixels.get(), 1, l.out_row * l.height, file) != l.out_row * l.height)
+            return 0;
+        if (!l.top_down && !bmp_flip_rows(pixels.get(), static_cast<int>(l.out_row), static_cast<int>(l.height)))
+            return 0;
+    } else {
+        const size_t stored_size = l.stored_row * l.height;
+        std::unique_ptr<uint8_t[]> stored = allocate(stored_size);
+        if (!stored || std::fread(stored.get(), 1, stored_size, file) != stored_size)
+            return 0;
+        convert_rows(l, stored.get(), pixels.get());
+    }
+    commit(bitmap, l, head, std::move(pixels));
+    return 1;
 }
 
 int bmp_unload_file(BitmapFile* bitmap)
