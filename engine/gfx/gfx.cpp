@@ -68,6 +68,10 @@ Rect gfx_clip_bounds(int count, const Rect* rects)
 
 int gfx_init(int width, int height, int bpp, int windowed)
 {
+    // Starting again (another mode) releases the previous display's objects
+    // instead of losing them.
+    if (gfx_primary || gfx_back || gfx_palette || !clippers.empty())
+        gfx_shutdown();
     const VidMode mode = windowed ? VID_WINDOWED : VID_FULLSCREEN;
     if (!vid_set_mode(width, height, bpp, mode))
         return 0;

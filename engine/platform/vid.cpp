@@ -151,7 +151,9 @@ void blit_areas(VidSurface* dst, const std::vector<VidRect>& areas, const VidRec
     const int dst_w = dst_rect.right - dst_rect.left;
     const int dst_h = dst_rect.bottom - dst_rect.top;
     const bool stretch = dst_w != src_w || dst_h != src_h;
-    std::vector<int32_t> xmap;
+    // Kept between calls, like the area list: stretched blits allocate only
+    // when they are wider than any before.
+    static std::vector<int32_t> xmap;
     if (stretch) {
         xmap.resize(size_t(dst_w));
         for (int i = 0; i < dst_w; ++i)
@@ -808,7 +810,7 @@ int vid_blit(VidSurface* dst, const VidRect* dst_rect, VidSurface* src, const Vi
                     src->sdl->pitch};
     // Blitting a surface onto itself reads from a copy, so overlapping
     // areas never read pixels this blit already wrote.
-    std::vector<uint8_t> copy;
+    static std::vector<uint8_t> copy;
     if (src == dst) {
         const int32_t row = src_w * bytes;
         copy.resize(size_t(row) * size_t(src_h));

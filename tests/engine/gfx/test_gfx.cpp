@@ -294,6 +294,19 @@ TEST_F(Gfx, ClipperListAndBoundingRectangle)
     EXPECT_EQ(gfx_shutdown(), 1);  // a second shutdown finds nothing to free
 }
 
+TEST_F(Gfx, StartingAgainReplacesTheDisplay)
+{
+    // The leak checker watches this test: the first display's surfaces,
+    // palette and clippers must be released by the second start.
+    ASSERT_EQ(gfx_init(640, 480, 8, 0), 1);
+    ASSERT_EQ(gfx_init(64, 32, 16, 1), 1);
+    EXPECT_EQ(vid_surface_bpp(gfx_back), 16);
+    EXPECT_EQ(vid_surface_width(gfx_back), 64);
+    EXPECT_EQ(gfx_palette, nullptr);
+    EXPECT_EQ(max_clip_x, 63);
+    EXPECT_EQ(gfx_flip(), 1);
+}
+
 TEST(GfxPack, SixteenBitPackers)
 {
     struct Case {
