@@ -35,7 +35,7 @@ uint8_t sub_clamped(uint8_t v, int amount) { return static_cast<uint8_t>(std::ma
 
 // One palette fade: steps times, take the current palette, change the
 // colours of entries first..255 by rule (flags untouched), make it current,
-// show it and pause.
+// show it, and keep the step at least TRANSITION_STEP_MS long.
 template <typename Rule>
 void palette_fade(int steps, int first, Rule rule) {
     PaletteEntry work[256];
@@ -45,8 +45,11 @@ void palette_fade(int steps, int first, Rule rule) {
             rule(work[i]);
         }
         pal_set_palette(work);
+        // The step's time runs from the colour change, presenting included,
+        // so a slow present does not stretch the fade.
+        clock_start();
         show_palette_step();
-        step_pause();
+        clock_wait(TRANSITION_STEP_MS);
     }
 }
 

@@ -262,8 +262,8 @@ TEST_F(Transition, DissolveDrawsRowThenColumnWithoutPausing) {
     EXPECT_EQ(wide, std::vector<uint16_t>(8, 0));  // 33 pixels over 8 places
 }
 
-// With a display, every fade step is presented: whenever the fade waits, the
-// frame on screen shows the palette just set.
+// With a display, every fade step is presented: while each step waits, the
+// frame on screen comes to show the palette that step set.
 TEST_F(Transition, FadeStepsReachTheDisplay) {
     ASSERT_EQ(vid_open_window("fade", 0, 0, 64, 48), 1) << vid_error();
     ASSERT_EQ(gfx_init(64, 48, 8, 1), 1) << vid_error();
@@ -275,19 +275,19 @@ TEST_F(Transition, FadeStepsReachTheDisplay) {
     ASSERT_EQ(gfx_flip(), 1);
 
     std::vector<uint32_t> frame(64 * 48);
-    int steps_seen = 0;
-    uint32_t shown = 0;
+    int steps_shown = 0;
+    uint32_t last_shown = 0xFFFFFFFF;
     clock_state.on_read = [&](uint32_t) {
         ASSERT_EQ(vid_last_frame(frame.data(), 64, 48), 1);
         const PaletteEntry& e = gfx_palette_entries[3];
         const uint32_t want = (uint32_t(e.red) << 16) | (uint32_t(e.green) << 8) | e.blue;
-        EXPECT_EQ(frame[64 * 20 + 30] & 0xFFFFFF, want);
-        if (want != shown) ++steps_seen;
-        shown = want;
+        const uint32_t shown = frame[64 * 20 + 30] & 0xFFFFFF;
+        if (shown == want && shown != last_shown) ++steps_shown;
+        last_shown = shown;
     };
     gfx_screen_transition(TRANSITION_FADE_TO_GREEN, nullptr, 0);
     clock_state.on_read = nullptr;
-    EXPECT_GE(steps_seen, 30);
+    EXPECT_EQ(steps_shown, 50);  // red 200 reaches 0 after 50 steps; later ones change nothing
     ASSERT_EQ(vid_last_frame(frame.data(), 64, 48), 1);
     EXPECT_EQ(frame[0] & 0xFFFFFF, 0x00FF00u);
     gfx_shutdown();
