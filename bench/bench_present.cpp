@@ -89,3 +89,69 @@ void BM_PresentConvert565(benchmark::State& state)
 }
 BENCHMARK(BM_PresentConvert565);
 }  // namespace
+
+// Keyed sprite blits, as a frame draws its bobs: ours against SDL's keyed
+// INDEX8 blit on the same surfaces.
+namespace {
+constexpr int SPRITE = 64;
+
+VidSurface* sprite_surface()
+{
+    VidSurface* s = vid_surface_create(SPRITE, SPRITE, 8);
+    int32_t pitch = 0;
+    uint8_t* p = vid_surface_lock(s, &pitch);
+    // A round figure on a transparent (0) ground.
+    for (int y = 0; y < SPRITE; ++y)
+        for (int x = 0; x < SPRITE; ++x) {
+            const int dx = x - SPRITE / 2, dy = y - SPRITE / 2;
+            p[y * pitch + x] = dx * dx + dy * dy < 28 * 28 ? uint8_t(1 + (x ^ y) % 200) : 0;
+        }
+    vid_surface_unlock(s);
+    vid_surface_set_colorkey(s, 0);
+    return s;
+}
+
+void BM_BlitKeyedSpriteOurs(benchmark::State& state)
+{
+    VidSurface* back = vid_surface_create(W, H, 8);
+    VidSurface* sprite = sprite_surface();
+    int i = 0;
+    for (auto _ : state) {
+        const int x = (i * 37) % (W - SPRITE), y = (i * 53) % (H - SPRITE);
+        const VidRect r{x, y, x + SPRITE, y + SPRITE};
+        vid_blit(back, &r, sprite, nullptr, VID_BLIT_KEYSRC);
+        ++i;
+    }
+    vid_surface_destroy(sprite);
+    vid_surface_destroy(back);
+}
+BENCHMARK(BM_BlitKeyedSpriteOurs);
+
+void BM_BlitKeyedSpriteSdl(benchmark::State& state)
+{
+    VidSurface* back = vid_surface_create(W, H, 8);
+    VidSurface* sprite = sprite_surface();
+    SDL_Surface* d = vid_surface_sdl(back);
+    SDL_Surface* s = vid_surface_sdl(sprite);
+    int i = 0;
+    for (auto _ : state) {
+        SDL_Rect r{(i * 37) % (W - SPRITE), (i * 53) % (H - SPRITE), SPRITE, SPRITE};
+        SDL_BlitSurface(s, nullptr, d, &r);
+        ++i;
+    }
+    vid_surface_destroy(sprite);
+    vid_surface_destroy(back);
+}
+BENCHMARK(BM_BlitKeyedSpriteSdl);
+
+void BM_BlitOpaqueScreenOurs(benchmark::State& state)
+{
+    VidSurface* back = vid_surface_create(W, H, 8);
+    VidSurface* picture = vid_surface_create(W, H, 8);
+    for (auto _ : state)
+        vid_blit(back, nullptr, picture, nullptr, 0);
+    vid_surface_destroy(picture);
+    vid_surface_destroy(back);
+}
+BENCHMARK(BM_BlitOpaqueScreenOurs);
+}  // namespace

@@ -106,6 +106,40 @@ struct SourceView {
     int32_t pitch;
 };
 
+// Copies count pixels from s to d, leaving d alone where s holds key. Works
+// on eight bytes at a time without branching per pixel: lanes equal to the
+// key give a zero lane in s ^ key, turned into a byte mask that blends the
+// source word into the destination word.
+template <typename Pixel>
+void keyed_row(Pixel* d, const Pixel* s, int count, uint32_t key)
+{
+    constexpr int LANES = 8 / sizeof(Pixel);
+    constexpr uint64_t ONES = sizeof(Pixel) == 1 ? 0x0101010101010101ull : 0x0001000100010001ull;
+    constexpr uint64_t LOW = ONES * (sizeof(Pixel) == 1 ? 0x7Full : 0x7FFFull);
+    constexpr int TOP = sizeof(Pixel) * 8 - 1;
+    constexpr uint64_t FULL = sizeof(Pixel) == 1 ? 0xFFull : 0xFFFFull;
+    const uint64_t keys = ONES * key;
+    int i = 0;
+    for (; i + LANES <= count; i += LANES) {
+        uint64_t src, dst;
+        std::memcpy(&src, s + i, 8);
+        const uint64_t x = src ^ keys;
+        // High bit of each lane set when the lane is non-zero.
+        const uint64_t nonzero = (((x & LOW) + LOW) | x) & ~LOW;
+        const uint64_t mask = (nonzero >> TOP) * FULL;
+        if (mask == 0)
+            continue;
+        if (mask != ~0ull) {
+            std::memcpy(&dst, d + i, 8);
+            src = (src & mask) | (dst & ~mask);
+        }
+        std::memcpy(d + i, &src, 8);
+    }
+    for (; i < count; ++i)
+        if (s[i] != key)
+            d[i] = s[i];
+}
+
 // Copies one clipped destination area. Destination column x reads source
 // column xmap[x - dst_rect.left] when stretching, row y reads source row
 // (y - dst_rect.top) * src_h / dst_h; without stretching both map one to one.
@@ -131,15 +165,10 @@ void copy_area(uint8_t* dst_pixels, int32_t dst_pitch, const VidRect& area, cons
             }
         } else {
             s += dx;
-            if constexpr (!Keyed) {
+            if constexpr (!Keyed)
                 std::memmove(d, s, size_t(count) * sizeof(Pixel));
-            } else {
-                for (int i = 0; i < count; ++i) {
-                    const Pixel v = s[i];
-                    if (v != key)
-                        d[i] = v;
-                }
-            }
+            else
+                keyed_row(d, s, count, key);
         }
     }
 }
@@ -819,7 +848,9 @@ int vid_blit(VidSurface* dst, const VidRect* dst_rect, VidSurface* src, const Vi
                         size_t(row));
         view = SourceView{copy.data(), row};
     }
-    const bool keyed = (flags & VID_BLIT_KEYSRC) && src->has_key;
+    // A key wider than the pixels matches none of them: an opaque copy.
+    const uint32_t widest = bytes == 1 ? 0xFFu : 0xFFFFu;
+    const bool keyed = (flags & VID_BLIT_KEYSRC) && src->has_key && src->key <= widest;
     if (bytes == 1)
         blit_areas<uint8_t>(dst, areas, dr, view, src_w, src_h, keyed, src->key);
     else

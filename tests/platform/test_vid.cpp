@@ -79,6 +79,50 @@ TEST(VidBlit, KeyedAndOpaqueCopiesInBothDepths)
     }
 }
 
+TEST(VidBlit, KeyedRowsMatchAPixelByPixelCopy)
+{
+    // Rows long enough for the word-at-a-time path and its tail, with keys in
+    // runs, alone, at the edges, and values that differ from the key in one bit.
+    for (int bpp : {8, 16}) {
+        SCOPED_TRACE(bpp);
+        const uint32_t key = bpp == 8 ? 0x5A : 0x5AA5;
+        const int w = 27, h = 3;
+        std::vector<uint32_t> src_pixels, expected;
+        uint32_t seed = 7;
+        for (int i = 0; i < w * h; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const uint32_t r = seed >> 16;
+            uint32_t v = (r % 3 == 0) ? key : (r % 3 == 1 ? key ^ (1u << (r % (bpp == 8 ? 8 : 16))) : r);
+            if (bpp == 8)
+                v &= 0xFF;
+            if (i < 9 || (i >= 40 && i < 48))
+                v = key;  // a whole word of keys
+            src_pixels.push_back(v);
+            expected.push_back(v == key ? 1 : v);
+        }
+        Surfaces s;
+        VidSurface* src = s.make(w, h, bpp);
+        VidSurface* dst = s.make(w, h, bpp);
+        set_pixels(src, src_pixels);
+        vid_surface_set_colorkey(src, key);
+        vid_surface_fill(dst, nullptr, 1);
+        ASSERT_EQ(vid_blit(dst, nullptr, src, nullptr, VID_BLIT_KEYSRC), 1);
+        EXPECT_EQ(pixels_of(dst), expected);
+    }
+}
+
+TEST(VidBlit, KeyWiderThanThePixelsMatchesNothing)
+{
+    Surfaces s;
+    VidSurface* src = s.make(9, 1, 8);
+    VidSurface* dst = s.make(9, 1, 8);
+    set_pixels(src, {0, 0, 0, 0, 0, 0, 0, 0, 0});
+    vid_surface_set_colorkey(src, 0x100);
+    vid_surface_fill(dst, nullptr, 9);
+    ASSERT_EQ(vid_blit(dst, nullptr, src, nullptr, VID_BLIT_KEYSRC), 1);
+    EXPECT_EQ(pixels_of(dst), std::vector<uint32_t>(9, 0));
+}
+
 TEST(VidBlit, KeyedBlitWithoutKeySetCopiesEverything)
 {
     Surfaces s;
