@@ -295,7 +295,7 @@ bool compose_arrival(Score& score, std::string& error) {
     const char* second =
         "1'/12 6/2 1'/2  2'/12 1'/2 7/2  3'/8 2'/4 1'/4  7/8 5/8 "
         "6/6 5/2 4/8  5/6 4/2 3/8  4/4 6/4 1'/4 2'/4  2'/8 1'/4 7/4";
-    const int horn = score_add_track(score, "Horn", 0, FRENCH_HORN, 110, 64, 50, 0);
+    const int horn = score_add_track(score, "Horn", 0, FRENCH_HORN, 80, 64, 50, 0);
     if (!put_melody(score, horn, 0, D, MAJOR, first, 96, 0.92f, 8 * bar, error) ||
         !put_melody(score, horn, 8 * bar, D, MAJOR, second, 100, 0.92f, 8 * bar, error))
         return false;
@@ -306,7 +306,7 @@ bool compose_arrival(Score& score, std::string& error) {
     put_pad(score, strings, chords, D, 62, 64);
     const int pizz = score_add_track(score, "Pizzicato", 3, PIZZICATO, 92, 88, 40, 0);
     put_arpeggio(score, pizz, chords, D, 50, {0, 2, 3, 4, 5, 4, 3, 2}, 2, 74);
-    const int bass = score_add_track(score, "Bass", 4, ACOUSTIC_BASS, 100, 64, 20, 0);
+    const int bass = score_add_track(score, "Bass", 4, ACOUSTIC_BASS, 90, 64, 20, 0);
     if (!put_bass(score, bass, chords, D, 38, "0/6 0/2 7/6 12/2", 92, 0.85f, error)) return false;
 
     const int timpani = score_add_track(score, "Timpani", 5, TIMPANI, 92, 64, 50, 0);
@@ -343,17 +343,17 @@ bool compose_evil(Score& score, std::string& error) {
                        "4/8 6/4 5/4  4/8 2/8  3/8 1/4 7,/4  2/4 #7,/4 5,/8";
     if (!put_melody(score, voice, 0, D, PHRYGIAN, tune, 84, 1.0f, 8 * bar, error)) return false;
 
-    const int strings = score_add_track(score, "Strings", 1, SLOW_STRINGS, 80, 40, 80, 20);
+    const int strings = score_add_track(score, "Strings", 1, SLOW_STRINGS, 95, 40, 80, 20);
     put_pad(score, strings, chords, D, 57, 58);
     const int tremolo = score_add_track(score, "Tremolo", 2, TREMOLO_STRINGS, 70, 88, 70, 0);
     put_pad(score, tremolo, chords, D, 48, 52);
-    const int basses = score_add_track(score, "Basses", 3, CONTRABASS, 108, 64, 40, 0);
+    const int basses = score_add_track(score, "Basses", 3, CONTRABASS, 78, 64, 40, 0);
     if (!put_bass(score, basses, chords, D, 34, "0/2 0/2 0/2 0/2 0/2 0/2 1/2 0/2", 90, 0.8f, error))
         return false;
 
-    const int bell = score_add_track(score, "Bell", 4, TUBULAR_BELLS, 72, 70, 100, 0);
-    score_note(score, bell, 0, bar, D, 70);
-    score_note(score, bell, 4 * bar, bar, D, 62);
+    const int bell = score_add_track(score, "Bell", 4, TUBULAR_BELLS, 110, 70, 100, 0);
+    score_note(score, bell, 0, bar, D, 100);
+    score_note(score, bell, 4 * bar, bar, D, 90);
     const int timpani = score_add_track(score, "Timpani", 5, TIMPANI, 95, 64, 60, 0);
     for (size_t b = 0; b < chords.size(); ++b)
         put_hits(score, timpani, chords[b].start, 1, root_key(chords[b], D, 38),
@@ -386,11 +386,11 @@ bool compose_intro(Score& score, std::string& error) {
     const int oboe = score_add_track(score, "Oboe", 1, OBOE, 72, 76, 70, 0);
     if (!put_melody(score, oboe, 8 * bar, A, MINOR, second, 64, 1.0f, 8 * bar, error)) return false;
 
-    const int left_hand = score_add_track(score, "Piano left hand", 2, PIANO, 88, 56, 60, 0);
+    const int left_hand = score_add_track(score, "Piano left hand", 2, PIANO, 105, 56, 60, 0);
     put_arpeggio(score, left_hand, chords, A, 45, {0, 2, 3, 4, 3, 2}, 2, 54);
     const int strings = score_add_track(score, "Strings", 3, SLOW_STRINGS, 72, 80, 80, 20);
     put_pad(score, strings, chords, A, 62, 46);
-    const int cello = score_add_track(score, "Cello", 4, CELLO, 80, 48, 60, 0);
+    const int cello = score_add_track(score, "Cello", 4, CELLO, 60, 48, 60, 0);
     return put_bass(score, cello, chords, A, 36, "0/12", 58, 1.0f, error);
 }
 
@@ -410,13 +410,13 @@ bool compose_end(Score& score, std::string& error) {
     const int trumpet = score_add_track(score, "Trumpet", 0, TRUMPET, 108, 64, 50, 0);
     if (!put_melody(score, trumpet, 0, C, MAJOR, tune, 100, 0.9f, 12 * bar, error)) return false;
 
-    const int brass = score_add_track(score, "Brass", 1, BRASS, 88, 48, 60, 0);
+    const int brass = score_add_track(score, "Brass", 1, BRASS, 105, 48, 60, 0);
     put_pad(score, brass, chords, C, 62, 80);
-    const int strings = score_add_track(score, "Strings", 2, STRINGS, 78, 84, 70, 20);
+    const int strings = score_add_track(score, "Strings", 2, STRINGS, 98, 84, 70, 20);
     const size_t last = chords.size() - 1;
     put_arpeggio(score, strings, slice(chords, 0, last), C, 55, {0, 1, 2, 3, 4, 5, 4, 3}, 1, 62);
     put_pad(score, strings, slice(chords, last, last + 1), C, 67, 70);
-    const int tuba = score_add_track(score, "Tuba", 3, TUBA, 100, 64, 30, 0);
+    const int tuba = score_add_track(score, "Tuba", 3, TUBA, 88, 64, 30, 0);
     if (!put_bass(score, tuba, slice(chords, 0, last), C, 36, "0/4 7/4 0/4 7/4", 96, 0.8f, error) ||
         !put_bass(score, tuba, slice(chords, last, last + 1), C, 36, "0/16", 100, 1.0f, error))
         return false;
