@@ -245,8 +245,15 @@ bool set_mode(int bpp, int windowed) {
 }
 
 void switch_scene(int index) {
-    if (current >= 0 && scene_ready && SCENES[size_t(current)]->leave != nullptr) {
-        SCENES[size_t(current)]->leave();
+    if (current >= 0 && scene_ready) {
+        const Scene& old = *SCENES[size_t(current)];
+        // What the scene ended with, for whoever watches the terminal.
+        if (!headless && old.report != nullptr) {
+            std::printf("left %s: %s\n", old.name, old.report().c_str());
+        }
+        if (old.leave != nullptr) {
+            old.leave();
+        }
     }
     current = index;
     const Scene& scene = *SCENES[size_t(index)];
@@ -270,6 +277,10 @@ void switch_scene(int index) {
     max_clip_y = screen_height - 1;
     vid_show_cursor(scene.windowed);
     scene_ready = scene.enter() != 0;
+    if (!headless) {
+        std::printf("showing %s%s\n", scene.name, scene_ready ? "" : " (not ready)");
+        std::fflush(stdout);
+    }
 }
 
 void draw_header() {
@@ -368,8 +379,15 @@ int showcase_frame() {
 }
 
 int showcase_shutdown() {
-    if (current >= 0 && scene_ready && SCENES[size_t(current)]->leave != nullptr) {
-        SCENES[size_t(current)]->leave();
+    if (current >= 0 && scene_ready) {
+        const Scene& old = *SCENES[size_t(current)];
+        if (!headless && old.report != nullptr) {
+            std::printf("left %s: %s\n", old.name, old.report().c_str());
+            std::fflush(stdout);
+        }
+        if (old.leave != nullptr) {
+            old.leave();
+        }
     }
     scene_ready = false;
     midi_shutdown();
