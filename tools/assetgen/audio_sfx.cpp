@@ -252,8 +252,8 @@ std::vector<float> make_fomorian_attack(int rate) {
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / rate;
         if (i % 16 == 0) {
-            first.bandpass(glide(t, 0.09f, 3200.0f, 1400.0f), 2.0f, rate);
-            second.bandpass(glide(std::max(t - 0.11f, 0.0f), 0.09f, 2800.0f, 1200.0f), 2.0f, rate);
+            first.bandpass(glide(t, 0.09f, 2600.0f, 1200.0f), 2.5f, rate);
+            second.bandpass(glide(std::max(t - 0.11f, 0.0f), 0.09f, 2300.0f, 1000.0f), 2.5f, rate);
         }
         const float n = noise.next();
         s[i] = first.run(n) * envelope(t, 0.0f, 0.008f, 0.035f) +

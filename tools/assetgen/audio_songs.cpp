@@ -293,7 +293,7 @@ bool compose_arrival(Score& score, std::string& error) {
         "5,/3 5,/1 1/4 3/4 5/4  4/6 3/2 2/8  3/3 3/1 4/4 5/4 6/4  1'/6 6/2 4/8 "
         "5,/3 5,/1 1/4 3/4 5/4  7/6 1'/2 2'/8  3'/6 2'/2 1'/4 6/4  1'/4 7/4 6/4 5/4";
     const char* second =
-        "1'/12 6/2 1'/2  2'/12 1'/2 7/2  3'/8 2'/4 1'/4  7/8 5/8 "
+        "1'/12 6/2 1'/2  2'/12 1'/2 7/2  3'/6 2'/2 1'/4 6/4  7/8 5/8 "
         "6/6 5/2 4/8  5/6 4/2 3/8  4/4 6/4 1'/4 2'/4  2'/8 1'/4 7/4";
     const int horn = score_add_track(score, "Horn", 0, FRENCH_HORN, 80, 64, 50, 0);
     if (!put_melody(score, horn, 0, D, MAJOR, first, 96, 0.92f, 8 * bar, error) ||
