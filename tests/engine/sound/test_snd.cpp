@@ -25,7 +25,9 @@ void put_u16(Bytes& b, uint16_t v) {
     b.push_back(static_cast<uint8_t>(v));
     b.push_back(static_cast<uint8_t>(v >> 8));
 }
-void put_tag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+void put_tag(Bytes& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(tag[i]));
+}
 
 // A chunk with its header; `size` overrides the size field when >= 0.
 Bytes chunk(const char* tag, const Bytes& data, int64_t size = -1) {
