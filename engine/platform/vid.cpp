@@ -71,15 +71,15 @@ void set_sdl_error(const char* what)
     error_text = std::string(what) + ": " + SDL_GetError();
 }
 
-void palette_changed()
+void palette_changed(int first = 0, int count = 256)
 {
-    for (int i = 0; i < 256; ++i) {
+    for (int i = first; i < first + count; ++i) {
         VidColor c = attached ? attached->entries[i] : VidColor{0, 0, 0, 0};
         present_lut[i] = 0xFF000000u | (uint32_t(c.red) << 16) | (uint32_t(c.green) << 8) | c.blue;
         shared_colors[i] = SDL_Color{c.red, c.green, c.blue, 0xFF};
     }
     if (shared_palette)
-        SDL_SetPaletteColors(shared_palette, shared_colors.data(), 0, 256);
+        SDL_SetPaletteColors(shared_palette, shared_colors.data() + first, first, count);
 }
 
 bool rect_valid_in(const VidRect& r, int width, int height)
@@ -569,7 +569,7 @@ void vid_palette_set(VidPalette* palette, int first, int count, const VidColor* 
         return;
     std::copy(entries, entries + count, palette->entries.begin() + first);
     if (palette == attached)
-        palette_changed();
+        palette_changed(first, count);
 }
 
 void vid_palette_get(VidPalette* palette, int first, int count, VidColor* entries)
