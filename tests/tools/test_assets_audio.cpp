@@ -1,6 +1,7 @@
 // Checks the generated sounds and music in the asset folder: WAV layout and format as the
-// sound layer reads it, clean starts, ends and loop joins, well-formed MIDI files, and
-// byte-identical output from a second generator run.
+// sound layer reads it, clean starts, ends and loop joins, and well-formed MIDI files.
+// (That a second generator run writes the same bytes is checked for the whole asset
+// folder in test_assets_gfx.cpp.)
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -275,20 +276,6 @@ TEST(AssetsAudio, SongsAreWellFormedStandardMidiFiles) {
             EXPECT_GT(drum_notes, 0) << "drums on channel 10";
         }
     }
-}
-
-TEST(AssetsAudio, SecondGeneratorRunWritesTheSameBytes) {
-    const fs::path tool = fs::path(TARVOTH_BINARY_DIR) / "tools" / "assetgen" / "tarvoth-assetgen";
-    ASSERT_TRUE(fs::exists(tool)) << tool;
-    const fs::path out = fs::path(TARVOTH_BINARY_DIR) / "test-assets-audio-rerun";
-    fs::remove_all(out);
-    const std::string command = "\"" + tool.string() + "\" \"" + out.string() + "\" > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const SoundCase& c : SOUNDS)
-        EXPECT_TRUE(read_file(out / c.file) == read_file(fs::path(TARVOTH_ASSET_DIR) / c.file)) << c.file;
-    for (const char* song : SONGS)
-        EXPECT_TRUE(read_file(out / song) == read_file(fs::path(TARVOTH_ASSET_DIR) / song)) << song;
-    fs::remove_all(out);
 }
 
 }  // namespace
