@@ -35,6 +35,8 @@ struct Build {
     HairStyle hair_style = kShort;
     bool beard = false, horns = false, one_eye = false, crown = false, helmet = false, robe = false;
     bool tusks = false, hood = false, pauldrons = false;
+    bool visor = false;                    // a closed helm: the face hidden behind a slit
+    const Material* helm = &mat::slate;
     Rgb eye_colour{20, 16, 30};
     Weapon weapon = kSword;
     float weapon_len = 18;
@@ -148,7 +150,7 @@ Canvas head(const Build& b, Facing f, float cx, float hy) {
             ellipse(cv, cx + rx - 0.5f, hy + 1, 2.0f, 2.6f, *b.skin, 0.9f);
         }
     }
-    const Material* cap = b.helmet ? &mat::slate : b.hood ? b.cape : b.hair;
+    const Material* cap = b.helmet ? b.helm : b.hood ? b.cape : b.hair;
     int x0 = static_cast<int>(cx - rx - 1), x1 = static_cast<int>(cx + rx + 1);
     int y0 = static_cast<int>(hy - ry - 1), y1 = static_cast<int>(hy + ry + 1);
     for (int y = y0; y <= y1; ++y)
@@ -172,21 +174,48 @@ Canvas head(const Build& b, Facing f, float cx, float hy) {
                 if (b.hood && nx > -0.55f) covered = true;
             }
             if (covered && b.hair_style == kShaggy && ny > 0.4f && hash01(x, y, 7) < 0.3f) covered = false;
+            if (b.visor && !covered) {
+                cv.put(x, y, shade(*cap, light * 0.85f));
+                continue;
+            }
             cv.put(x, y, shade(covered ? *cap : *b.skin, light));
         }
+    if (b.visor && f != kUp) {
+        // The eye slit, with eyes burning in the dark behind it.
+        float x0 = f == kDown ? cx - rx * 0.62f : cx - rx * 0.98f, x1 = f == kDown ? cx + rx * 0.62f : cx - rx * 0.15f;
+        int ey = static_cast<int>(std::floor(hy + ry * 0.12f));
+        for (int x = static_cast<int>(x0); x <= static_cast<int>(x1); ++x) {
+            cv.put(x, ey, rgb(0x0C0810));
+            cv.put(x, ey + 1, rgb(0x0C0810));
+        }
+        float es[2] = {f == kDown ? cx - rx * 0.3f : cx - rx * 0.7f, cx + rx * 0.3f};
+        for (int k = 0; k < (f == kDown ? 2 : 1); ++k) {
+            cv.put(static_cast<int>(es[k]), ey, b.eye_colour);
+            cv.put(static_cast<int>(es[k]) + 1, ey, b.eye_colour * 0.8f);
+            cv.put(static_cast<int>(es[k]), ey + 1, b.eye_colour * 0.5f);
+        }
+        if (f == kDown)
+            for (int y = ey + 2; y < static_cast<int>(hy + ry * 0.7f); ++y) cv.put(static_cast<int>(cx), y, rgb(0x0C0810));
+    }
     // Face.
     Rgb eye = b.eye_colour;
-    if (f == kDown) {
+    if (b.visor) {
+        // nothing more: the face is behind the helm
+    } else if (f == kDown) {
         if (b.one_eye) {
-            ellipse_flat(cv, cx, hy + ry * 0.15f, 3.2f, 2.4f, rgb(0xF4F0E0));
-            ellipse_flat(cv, cx, hy + ry * 0.2f, 1.6f, 1.9f, eye);
-            cv.put(static_cast<int>(cx) - 1, static_cast<int>(hy + ry * 0.05f), rgb(0xFFFFFF));
+            float er = rx * 0.34f;
+            ellipse_flat(cv, cx, hy + ry * 0.15f, er, er * 0.75f, rgb(0xF4F0E0));
+            ellipse_flat(cv, cx, hy + ry * 0.18f, er * 0.55f, er * 0.65f, eye);
+            ellipse_flat(cv, cx, hy + ry * 0.18f, er * 0.22f, er * 0.45f, rgb(0x100808));
+            cv.put(static_cast<int>(cx - er * 0.4f), static_cast<int>(hy + ry * 0.05f), rgb(0xFFFFFF));
         } else {
+            const bool glowing = eye.r + eye.g + eye.b > 200;
             for (int s = -1; s <= 1; s += 2) {
                 int ex = static_cast<int>(std::floor(cx + s * rx * 0.36f));
                 int ey = static_cast<int>(std::floor(hy + ry * 0.18f));
-                cv.put(ex, ey, eye);
-                cv.put(ex, ey + 1, eye);
+                cv.put(ex, ey, glowing ? eye : eye);
+                cv.put(ex, ey + 1, glowing ? eye * 0.45f : eye);
+                if (glowing) cv.put(ex - s, ey, eye * 0.8f);
                 if (!b.helmet) cv.put(ex, ey - 2, shade(*b.hair, 0.35f));  // brow
             }
             if (!b.beard && !b.helmet) {
@@ -703,9 +732,12 @@ std::vector<Canvas> eiric_frames() {
     b.head_ry = 10;
     b.arm_len = 21;
     b.arm_w = 7.5f;
-    b.skin = &mat::skin;
+    b.skin = &mat::panel;
     b.hair = &mat::panel;
-    b.hair_style = kLong;
+    b.hair_style = kShort;
+    b.helmet = true;
+    b.visor = true;
+    b.helm = &mat::panel;
     b.crown = true;
     b.pauldrons = true;
     b.top = &mat::purple;
@@ -717,7 +749,7 @@ std::vector<Canvas> eiric_frames() {
     b.cape = &mat::red;
     b.weapon = kGreatsword;
     b.weapon_len = 30;
-    b.eye_colour = rgb(0xC02020);
+    b.eye_colour = rgb(0xFF3020);
     return walk10(b);
 }
 

@@ -13,6 +13,11 @@ namespace {
 
 constexpr float kTau = 6.2831853f;
 
+float smoothstep01(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
 // A rounded clump of foliage, lit on its own and by its place in the crown.
 void clump(Canvas& cv, float cx, float cy, float r, const Material& m, float gcx, float gcy, float grx, float gry,
            int seed) {
@@ -211,10 +216,12 @@ Rgb water_colour(int u, int v, bool moat) {
     v = ((v % 80) + 80) % 80;
     float n = 0.6f * periodic_noise(u / 16.0f, v / 16.0f, 5, 31) + 0.4f * periodic_noise(u / 8.0f, v / 8.0f, 10, 32);
     float wobble = periodic_noise(u / 20.0f, v / 20.0f, 4, 33);
-    float ripple = std::sin(kTau * (5.0f * v / 80.0f + 1.5f * wobble + 0.3f * std::sin(kTau * u / 40.0f)));
-    float s = 0.62f + 0.32f * n;
-    if (ripple > 0.86f) s += 0.22f + (ripple > 0.97f && hash01(u / 3, v, 34) > 0.5f ? 0.35f : 0.0f);
-    if (ripple < -0.8f) s -= 0.1f;
+    float ripple = std::sin(kTau * (4.0f * v / 80.0f + 1.2f * wobble + 0.25f * std::sin(kTau * u / 40.0f)));
+    // Highlights only in broken stretches, so the surface glints rather than stripes.
+    float broken = periodic_noise(u / 6.0f, v / 4.0f, 20, 35);
+    float s = 0.66f + 0.24f * n;
+    if (ripple > 0.9f && broken > 0.5f) s += 0.2f + (ripple > 0.98f && broken > 0.7f ? 0.3f : 0.0f);
+    if (ripple < -0.85f && broken < 0.45f) s -= 0.08f;
     Rgb c = shade(mat::water, s);
     if (moat) c = lerp(c, shade(mat::teal, s * 0.8f), 0.45f) * 0.82f;
     return c;
@@ -223,12 +230,15 @@ Rgb water_colour(int u, int v, bool moat) {
 Rgb swamp_colour(int u, int v) {
     u = ((u % 80) + 80) % 80;
     v = ((v % 80) + 80) % 80;
+    // Still, dark bog water from one ramp (so it quantises cleanly), with floating weed and
+    // a few short glints.
     float n = periodic_noise(u / 10.0f, v / 10.0f, 8, 41);
-    float scum = periodic_noise(u / 16.0f, v / 16.0f, 5, 42);
-    float s = 0.45f + 0.25f * n;
-    Rgb c = lerp(shade(mat::marsh, s), shade(mat::water, s * 0.7f), 0.25f);
-    if (scum > 0.62f) c = shade(mat::marsh, 0.85f + 0.4f * (scum - 0.62f) + 0.15f * hash01(u, v, 43));
-    if (hash01(u, v, 44) > 0.985f) c = shade(mat::marsh, 1.3f);  // a glint or a bubble
+    float weed = periodic_noise(u / 8.0f, v / 8.0f, 10, 42);
+    float s = 0.3f + 0.14f * n;
+    Rgb c = shade(mat::marsh, s);
+    if (weed > 0.78f) c = shade(mat::marsh, 0.5f + 0.2f * smoothstep01((weed - 0.78f) / 0.08f));
+    float glint = std::sin(kTau * (3.0f * v / 80.0f + periodic_noise(u / 20.0f, v / 20.0f, 4, 45)));
+    if (glint > 0.96f && periodic_noise(u / 5.0f, v / 4.0f, 16, 46) > 0.6f) c = shade(mat::marsh, 0.9f);
     return c;
 }
 
@@ -401,27 +411,53 @@ Canvas stone2() {
 }
 
 Canvas mountain() {
+    // A block of the range: two peaks whose bases fill the tile, so tiles stacked and set
+    // side by side read as one massif.
     Canvas cv(80, 80);
-    std::vector<Pt> shape{{0, 80},  {0, 54},  {9, 44},  {18, 30}, {27, 20}, {34, 9},  {40, 3},
-                          {46, 10}, {54, 20}, {62, 30}, {71, 40}, {79, 48}, {79, 80}};
+    struct Peak {
+        float x, y, half;  // apex and the half width of its base at the tile's bottom
+    };
+    const Peak peaks[] = {{20, 12, 34}, {54, 2, 42}};
+    auto ridge_top = [&](float x) {
+        float top = 80;
+        for (const Peak& p : peaks) top = std::min(top, p.y + std::fabs(x - p.x) * (80 - p.y) / p.half * 0.55f);
+        return top + 2.5f * (value_noise(x / 3.0f, 0, 95) - 0.5f);
+    };
     Canvas part(80, 80);
-    polygon_fn(part, shape, [&](int x, int y) {
-        // The ridge runs from the peak down toward the lower right; west of it the face is lit.
-        float ridge = 40 + (y - 3) * 0.25f + 4 * (value_noise(y / 6.0f, 0, 91) - 0.5f);
-        bool lit = x < ridge;
-        float strata = value_noise(x / 3.0f + y / 6.0f, y / 2.5f, 92);
-        float s = lit ? 1.05f - 0.25f * (ridge - x) / 40.0f : 0.55f - 0.1f * (x - ridge) / 40.0f;
-        s *= 0.85f + 0.3f * strata;
-        float snow_line = 20 + 8 * value_noise(x / 5.0f, 0, 93);
-        if (y < snow_line) return shade(mat::ice, lit ? s * 1.05f : s * 1.1f);
-        if (y > 66 + 6 * value_noise(x / 6.0f, 0, 94)) return shade(mat::earth, s * 0.9f);
-        return shade(mat::slate, s);
-    });
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) {
+            float top = ridge_top(x + 0.5f);
+            if (y < top) continue;
+            // Which peak's slope is this, and on which side of its ridge?
+            const Peak* best = &peaks[0];
+            float best_top = 1e9f;
+            for (const Peak& p : peaks) {
+                float t = p.y + std::fabs(x - p.x) * (80 - p.y) / p.half * 0.55f;
+                if (t < best_top) {
+                    best_top = t;
+                    best = &p;
+                }
+            }
+            float ridge_x = best->x + (y - best->y) * 0.22f + 3 * (value_noise(y / 5.0f, best->x, 96) - 0.5f);
+            bool lit = x < ridge_x;
+            float depth = (y - top) / 80.0f;
+            float strata = value_noise(x / 2.5f + y / 5.0f, y / 2.0f, 92);
+            float s = lit ? 1.1f - 0.35f * depth : 0.5f - 0.1f * depth;
+            s *= 0.82f + 0.32f * strata;
+            float snow_line = best->y + 13 + 6 * value_noise(x / 4.0f, 0, 93);
+            Rgb c;
+            if (y < snow_line) c = shade(mat::ice, lit ? s * 1.1f : s * 1.25f);
+            else if (y > 64 + 8 * value_noise(x / 6.0f, 0, 94)) c = shade(mat::earth, s * 0.95f);
+            else c = shade(mat::slate, s);
+            if (hash01(x, y, 97) > 0.96f) c = c * 0.7f;  // pits and cracks
+            part.put(x, y, c);
+        }
     layer(cv, part);
     finish(cv);
-    // The tile's bottom edge meets the next tile: keep the rock to the edge there.
-    for (int x = 0; x < 80; ++x)
-        if (part.on(x, 79)) cv.put(x, 79, part.at(x, 79));
+    // The tile's sides and bottom meet the next tiles: keep the rock to the edge there.
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x)
+            if ((y == 79 || x == 0 || x == 79) && part.on(x, y)) cv.put(x, y, part.at(x, y));
     return cv;
 }
 

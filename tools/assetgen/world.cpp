@@ -148,12 +148,18 @@ Rgb meadow(float wx, float wy, int x, int y) {
 }
 
 Rgb forest_floor(float wx, float wy, int x, int y) {
-    float moss = fbm(wx / 50.0f, wy / 50.0f, 620, 3);
-    float s = 0.58f + 0.3f * fbm(wx / 14.0f, wy / 14.0f, 621, 2) + 0.12f * (hash01(x, y, 622) - 0.5f);
-    Rgb c = moss > 0.5f ? shade(mat::leaf_dark, s * 0.95f + 0.1f * (moss - 0.5f)) : shade(mat::earth, s * 0.9f);
+    // Mostly moss and low leafy growth under the canopy, with patches of bare dark earth.
+    float bare = fbm(wx / 38.0f, wy / 38.0f, 620, 3);
+    float s = 0.6f + 0.28f * fbm(wx / 16.0f, wy / 16.0f, 621, 2) + 0.12f * (hash01(x, y, 622) - 0.5f);
+    float blade = hash01(x, y / 2 + (x % 2), 626);
+    if (blade > 0.88f) s += 0.18f;
+    else if (blade < 0.08f) s -= 0.16f;
+    Rgb moss = lerp(shade(mat::leaf_dark, s), shade(mat::grass, s * 0.8f), 0.25f);
+    Rgb earth = shade(mat::earth, s * 0.85f);
+    Rgb c = lerp(moss, shade(mat::earth, s * 0.7f), smoothstep(0.36f, 0.3f, bare + 0.03f * (hash01(x, y, 627) - 0.5f)));
+    (void)earth;
     float litter = hash01(x / 2, y / 2, 623);
-    if (moss <= 0.5f && litter > 0.93f) c = shade(litter > 0.975f ? mat::gold : mat::leather, 0.55f + 0.4f * hash01(x, y, 624));
-    if (moss > 0.5f && hash01(x, y / 2, 625) > 0.92f) c = shade(mat::leaf, 0.75f);
+    if (bare < 0.33f && litter > 0.95f) c = shade(litter > 0.99f ? mat::gold : mat::leather, 0.5f + 0.3f * hash01(x, y, 624));
     return c;
 }
 
@@ -168,10 +174,14 @@ Rgb highland(float wx, float wy, int x, int y) {
 }
 
 Rgb marsh_ground(float wx, float wy, int x, int y) {
-    float s = 0.52f + 0.3f * fbm(wx / 20.0f, wy / 20.0f, 640, 3) + 0.1f * (hash01(x, y, 641) - 0.5f);
-    Rgb c = shade(mat::marsh, s);
+    // Boggy ground: dark wet grass, mud, and standing water in the hollows.
+    float s = 0.5f + 0.28f * fbm(wx / 20.0f, wy / 20.0f, 640, 3) + 0.1f * (hash01(x, y, 641) - 0.5f);
+    float blade = hash01(x, y / 3 + (x % 3), 643);
+    if (blade > 0.9f) s += 0.2f;
+    else if (blade < 0.08f) s -= 0.18f;
+    Rgb c = lerp(shade(mat::marsh, s), shade(mat::earth, s * 0.8f), 0.3f * fbm(wx / 60.0f, wy / 60.0f, 644, 2));
     float wet = fbm(wx / 40.0f, wy / 40.0f, 642, 3);
-    if (wet > 0.6f) c = lerp(c, scenery::swamp_colour(x, y) * 0.95f, smoothstep(0.6f, 0.66f, wet));
+    if (wet > 0.58f) c = lerp(c, scenery::swamp_colour(x, y), smoothstep(0.58f, 0.63f, wet));
     return c;
 }
 
@@ -180,8 +190,8 @@ Rgb path_colour(float wx, float wy, int x, int y, float edge) {
     s -= 0.22f * edge;
     Rgb c = shade(mat::sand, s);
     float peb = hash01(x / 2, y / 2, 652);
-    if (peb > 0.975f) c = shade(mat::stone, 0.9f + 0.4f * hash01(x, y, 653));
-    else if (peb < 0.02f) c = shade(mat::earth, 0.6f);
+    if (peb > 0.985f) c = shade(mat::stone, 0.95f + 0.3f * hash01(x, y, 653));
+    else if (peb < 0.012f) c = shade(mat::sand, 0.55f);
     return c;
 }
 
@@ -236,7 +246,7 @@ void details(Canvas& cv, int col, int row, const std::vector<float>& forest, con
             if (y < kPanel + 2 || y > 476 || x < 2 || x > 637) continue;
             size_t i = static_cast<size_t>(y - kPanel) * 640 + x;
             if (open[i] < 0.9f) continue;
-            if (forest[i] < 0.3f && h > 0.93f) {
+            if (forest[i] < 0.3f && h > 0.965f) {
                 const Material* petals[] = {&mat::rose, &mat::gold, &mat::ice, &mat::bone, &mat::red};
                 const Material& m = *petals[static_cast<int>(hash01(wx, wy, 703) * 5) % 5];
                 cv.put(x, y - 1, shade(m, 1.2f));
@@ -244,7 +254,7 @@ void details(Canvas& cv, int col, int row, const std::vector<float>& forest, con
                 cv.put(x + 1, y, shade(m, 0.9f));
                 cv.put(x, y + 1, shade(m, 0.8f));
                 cv.put(x, y, shade(mat::gold, 1.4f));
-            } else if (forest[i] >= 0.6f && h > 0.985f) {
+            } else if (forest[i] >= 0.6f && h > 0.993f) {
                 ellipse(cv, x + 0.5f, y, 2.2f, 1.6f, mat::red, 1.1f);  // a toadstool
                 cv.put(x, y - 1, rgb(0xF0F0E0));
                 cv.put(x, y + 2, shade(mat::bone, 0.9f));
@@ -325,9 +335,19 @@ void stone_clearing(Canvas& cv) {
 }
 
 void highland_scree(Canvas& cv, int screen) {
+    // Broken dark rock under the range, so the gaps between its peaks read as gullies.
+    const int first_row = screen == 27 ? 125 : kPanel;
+    for (int y = first_row; y < 480; ++y)
+        for (int x = 440; x < 640; ++x) {
+            float edge = 478 + 10 * (value_noise(y / 12.0f, 0, 810 + screen) - 0.5f);
+            if (x < edge - 30) continue;
+            float t = smoothstep(edge - 30, edge, x);
+            float s = 0.3f + 0.25f * value_noise(x / 4.0f, y / 4.0f, 811) + 0.1f * hash01(x, y, 812);
+            cv.put(x, y, lerp(cv.at(x, y), shade(mat::slate, s), t));
+        }
     Rng rng(static_cast<uint64_t>(800 + screen));
     for (int k = 0; k < 40; ++k) {
-        float x = rng.range(380, 480), y = rng.range(kPanel + 10, 470);
+        float x = rng.range(380, 475), y = rng.range(kPanel + 10, 470);
         float r = rng.range(1.5f, 3.5f);
         ellipse(cv, x, y, r * 1.3f, r, mat::stone, 0.9f);
         darken(cv, static_cast<int>(x + r), static_cast<int>(y + r), 0.6f);
@@ -537,12 +557,15 @@ void panel(Canvas& cv) {
         }
     // Small emblems before the labels: a heart, a skull, a crown.
     auto heart = [&](float cx, float cy) {
-        for (int y = -6; y <= 7; ++y)
-            for (int x = -8; x <= 8; ++x) {
-                float fx = x / 7.5f, fy = -(y - 1) / 7.0f;
-                float v = std::pow(fx * fx + fy * fy - 1, 3.0f) - fx * fx * fy * fy * fy;
-                if (v <= 0) cv.put(static_cast<int>(cx) + x, static_cast<int>(cy) + y, shade(mat::red, light_sphere(fx * 0.7f, -fy * 0.7f) * 1.1f));
-            }
+        // Two lobes and a point.
+        Canvas h(640, kPanel);
+        ellipse(h, cx - 4, cy - 2, 4.6f, 4.6f, mat::red, 1.1f);
+        ellipse(h, cx + 4, cy - 2, 4.6f, 4.6f, mat::red, 1.0f);
+        polygon_fn(h, {{cx - 8.4f, cy - 1}, {cx + 8.4f, cy - 1}, {cx, cy + 9}}, [&](int px, int py) {
+            return shade(mat::red, light_sphere(std::clamp((px - cx) / 9.0f, -0.9f, 0.9f), std::clamp((py - cy) / 10.0f, -0.9f, 0.9f)));
+        });
+        outline(h, 0.3f);
+        stamp(cv, h, 0, 0);
     };
     heart(24, 40);
     auto skull = [&](float cx, float cy) {
@@ -570,56 +593,93 @@ void panel(Canvas& cv) {
 
 // ---- Lairs ----------------------------------------------------------------------------
 
+namespace {
+
+// Signed distance to the cave's floor (negative on the floor): one wide chamber and the
+// tunnel that leads out through the left edge.
+float cave_floor(float x, float y) {
+    float nx = (x - 340) / 285.0f, ny = (y - 315) / 135.0f;
+    float chamber = (std::sqrt(nx * nx + ny * ny) - 1.0f) * 135.0f;
+    float tunnel = seg_dist(x, y, {-40, 272}, {140, 285}, nullptr) - 56.0f;
+    float d = std::min(chamber, tunnel);
+    return d + 22.0f * (fbm(x / 45.0f, y / 45.0f, 1000, 3) - 0.5f);
+}
+
+}  // namespace
+
 Canvas lair_cave() {
     Canvas cv(640, 480);
     for (int y = kPanel; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
-            // Wet rock floor, walls closing in at the top, right and bottom.
-            float n = fbm(x / 40.0f, y / 40.0f, 1000, 4);
-            float wall_top = kPanel + 55 + 25 * value_noise(x / 50.0f, 0, 1001);
-            float wall_right = 560 + 40 * value_noise(y / 50.0f, 1, 1002);
-            float wall_bottom = 440 - 20 * value_noise(x / 40.0f, 2, 1003);
-            bool opening = x < 120 && std::fabs(y - 275) < 70 + 20 * value_noise(x / 30.0f, 3, 1004);
-            float d_wall = std::min({y - wall_top, wall_right - x, wall_bottom - y});
+            float d = cave_floor(x, y);
+            float n = fbm(x / 24.0f, y / 24.0f, 1001, 3);
             Rgb c;
-            if (d_wall < 0 && !(opening && y > wall_top)) {
-                float s = 0.35f + 0.35f * n + 0.15f * value_noise(x / 6.0f, y / 6.0f, 1005);
-                if (d_wall > -6) s *= 0.6f;
-                c = shade(mat::slate, s * 0.8f);
+            if (d >= 0) {
+                // Rock: lumpy, with the face of the wall showing where the floor lies below it.
+                float bump = value_noise(x / 9.0f, y / 9.0f, 1002);
+                float s = 0.12f + 0.26f * n + 0.2f * bump;
+                if (bump > 0.62f) s += 0.12f * (bump - 0.62f) / 0.38f;  // lit tops of the lumps
+                float below = cave_floor(x, y + 16);
+                if (below < 0 && d < 16) {
+                    float t = d / 16.0f;  // 0 at the foot of the face, 1 at its top
+                    s = 0.55f + 0.25f * t + 0.12f * std::sin(y * 1.3f + x * 0.05f) + 0.1f * bump;
+                }
+                c = lerp(shade(mat::slate, s), shade(mat::teal, s * 0.6f), 0.2f);
             } else {
-                float s = 0.3f + 0.3f * n + 0.1f * hash01(x, y, 1006);
-                c = lerp(shade(mat::slate, s), shade(mat::teal, s * 0.9f), 0.35f);
-                if (d_wall < 14) c = c * (0.55f + 0.45f * d_wall / 14.0f);
+                // Wet stone floor, darker where it meets the walls.
+                float s = 0.55f + 0.25f * n + 0.06f * (hash01(x, y, 1003) - 0.5f);
+                s *= 0.6f + 0.4f * smoothstep(0, 40, -d);
+                c = lerp(shade(mat::slate, s), shade(mat::teal, s * 0.85f), 0.3f);
+                if (hash01(x / 2, y / 2, 1004) > 0.985f) c = shade(mat::slate, s * 1.5f);  // wet glints
             }
             // Daylight spilling in from the way out on the left.
-            float glow = std::max(0.0f, 1.0f - std::hypot((x + 20) / 230.0f, (y - 275) / 110.0f));
-            c = lerp(c, shade(mat::sand, 0.9f + 0.2f * n), glow * 0.65f);
+            float glow = std::max(0.0f, 1.0f - std::hypot((x + 10) / 240.0f, (y - 278) / 95.0f));
+            if (d < 0) c = lerp(c, shade(mat::sand, 0.95f + 0.2f * n), glow * 0.8f);
+            else c = lerp(c, shade(mat::stone, 0.6f + 0.2f * n), glow * 0.5f);
+            if (x < 14 && d < 0) c = lerp(c, shade(mat::grass, 1.0f + 0.2f * n), (14 - x) / 14.0f);
             cv.put(x, y, c);
         }
     // Tide pools.
-    const float pools[][3] = {{300, 240, 40}, {420, 360, 32}, {210, 390, 26}};
+    const float pools[][3] = {{320, 260, 34}, {450, 360, 30}, {230, 380, 22}};
     for (const auto& p : pools)
-        for (int y = static_cast<int>(p[1] - p[2]); y < p[1] + p[2]; ++y)
-            for (int x = static_cast<int>(p[0] - p[2] * 1.6f); x < p[0] + p[2] * 1.6f; ++x) {
-                float nx = (x - p[0]) / (p[2] * 1.6f), ny = (y - p[1]) / p[2];
-                float r = nx * nx + ny * ny + 0.2f * (value_noise(x / 8.0f, y / 8.0f, 1010) - 0.5f);
-                if (r < 1) cv.put(x, y, lerp(scenery::water_colour(x, y, true), shade(mat::teal, 0.7f), 0.3f) * (r > 0.8f ? 0.7f : 1.0f));
+        for (int y = static_cast<int>(p[1] - p[2] - 2); y < p[1] + p[2] + 2; ++y)
+            for (int x = static_cast<int>(p[0] - p[2] * 1.7f - 2); x < p[0] + p[2] * 1.7f + 2; ++x) {
+                float nx = (x - p[0]) / (p[2] * 1.7f), ny = (y - p[1]) / p[2];
+                float r = nx * nx + ny * ny + 0.25f * (value_noise(x / 8.0f, y / 8.0f, 1010) - 0.5f);
+                if (r < 1) {
+                    Rgb w = lerp(scenery::water_colour(x, y, true), shade(mat::teal, 0.8f), 0.35f);
+                    cv.put(x, y, r > 0.82f ? w * 0.6f : w);
+                } else if (r < 1.18f) {
+                    cv.put(x, y, cv.at(x, y) * 1.15f);  // a pale wet rim
+                }
             }
-    // Glowing crystals along the walls.
+    // Stalagmites and glowing crystals where floor meets wall.
     Rng rng(1011);
-    for (int k = 0; k < 24; ++k) {
-        float x = rng.range(20, 620), y = rng.range(kPanel + 20, 470);
-        bool near_wall = y < kPanel + 75 || y > 430 || x > 560;
-        if (!near_wall) continue;
-        float h = rng.range(6, 14);
-        polygon_fn(cv, {{x - 3, y}, {x, y - h}, {x + 3, y}}, [&](int px, int) { return shade(mat::teal, px < x ? 1.5f : 1.1f); });
-        for (int dy = -10; dy <= 10; ++dy)
-            for (int dx = -14; dx <= 14; ++dx) {
-                float g = 1.0f - std::hypot(dx / 14.0f, dy / 10.0f);
-                if (g > 0 && cv.inside(static_cast<int>(x) + dx, static_cast<int>(y) + dy))
-                    cv.put(static_cast<int>(x) + dx, static_cast<int>(y) + dy,
-                           lerp(cv.at(static_cast<int>(x) + dx, static_cast<int>(y) + dy), shade(mat::teal, 1.0f), g * 0.25f));
-            }
+    for (int k = 0; k < 160; ++k) {
+        float x = rng.range(40, 620), y = rng.range(kPanel + 30, 470);
+        float d = cave_floor(x, y);
+        if (d > -4 || d < -26) continue;
+        bool crystal = rng.uniform() < 0.45f;
+        float h = rng.range(8, crystal ? 16 : 22), w = rng.range(3, 6);
+        Canvas part(640, 480);
+        polygon_fn(part, {{x - w, y}, {x - w * 0.2f, y - h}, {x + w * 0.2f, y - h}, {x + w, y}}, [&](int px, int py) {
+            float t = (px - (x - w)) / (2 * w);
+            float s = t < 0.45f ? 1.2f : 0.7f;
+            s *= 0.9f + 0.2f * (y - py) / h;
+            return crystal ? shade(mat::teal, s + 0.2f) : shade(mat::slate, s * 0.7f);
+        });
+        outline(part, 0.3f);
+        for (int py = static_cast<int>(y - h - 2); py <= static_cast<int>(y + 2); ++py)
+            for (int px = static_cast<int>(x - w - 2); px <= static_cast<int>(x + w + 2); ++px)
+                if (part.on(px, py) && py >= kPanel) cv.put(px, py, part.at(px, py));
+        if (crystal)
+            for (int dy = -14; dy <= 14; ++dy)
+                for (int dx = -18; dx <= 18; ++dx) {
+                    int px = static_cast<int>(x) + dx, py = static_cast<int>(y - h / 2) + dy;
+                    float g = 1.0f - std::hypot(dx / 18.0f, dy / 14.0f);
+                    if (g > 0 && cv.inside(px, py) && py >= kPanel && !part.on(px, py))
+                        cv.put(px, py, lerp(cv.at(px, py), shade(mat::teal, 1.2f), g * 0.3f));
+                }
     }
     return cv;
 }
@@ -856,8 +916,14 @@ Canvas intro(const Canvas& hero_back) {
     Canvas cv(640, 480);
     sky(cv, rgb(0x0C0A24), rgb(0x3A2850), rgb(0xD8784A), 330);
     stars(cv, 220, 1300);
-    ellipse_flat(cv, 500, 110, 30, 30, rgb(0xF4EED0));
-    ellipse_flat(cv, 510, 104, 26, 26, lerp(rgb(0x2A2048), rgb(0x3A2850), 0.5f));  // a crescent moon
+    // A crescent moon with a faint halo.
+    for (int y = 20; y < 110; ++y)
+        for (int x = 520; x < 630; ++x) {
+            float d = std::hypot(x - 574.0f, y - 62.0f);
+            float cut = std::hypot(x - 584.0f, y - 55.0f);
+            if (d < 24 && cut > 21) cv.put(x, y, lerp(rgb(0xFFF6D8), rgb(0xD8C8A0), (x - 550) / 30.0f));
+            else if (d < 40) cv.put(x, y, lerp(cv.at(x, y), rgb(0x6A5A8A), 0.25f * (1 - d / 40)));
+        }
     ridge(cv, 320, 110, 90, 1301, rgb(0x3C3058), rgb(0x2A2040), 3);
     ridge(cv, 355, 60, 60, 1302, rgb(0x2A2440), rgb(0x1A1830), 2);
     castle_silhouette(cv, 420, 330, 0.85f, rgb(0x16142A), rgb(0xF0C060));
