@@ -36,7 +36,7 @@ int transition_period() {
 }
 
 int transitions_enter() {
-    showcase_background(&transition_picture, "ARRIVALBACK19.BMP");
+    showcase_background(&transition_picture, "INTRO.BMP");
     pal_save_palette(transition_palette);
     next_transition = 0;
     last_transition = -1;
@@ -63,6 +63,7 @@ void transitions_frame(int n) {
         }
         transitions_ran += std::to_string(last_transition);
     }
+    gfx_fill_rect(0, 414, screen_width, 470, showcase_color8(16, 16, 24), gfx_back);
     if (last_transition >= 0) {
         showcase_text(20, 420, RGB(255, 255, 255), "ran %d: %s", last_transition, TRANSITION_NAMES[size_t(last_transition)]);
     }

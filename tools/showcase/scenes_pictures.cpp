@@ -124,7 +124,7 @@ BitmapImage scroll_strip;
 int scrolled = 0;
 
 int scroll_enter() {
-    showcase_background(&scroll_picture, "ARRIVALBACK12.BMP");
+    showcase_background(&scroll_picture, "GAMEWIN.BMP");
     scrolled = 0;
     // A band cut out of the picture with image_copy, scrolling the other way.
     if (!image_create(&scroll_strip, 0, 330, 640, 100, 8) ||
@@ -145,6 +145,7 @@ void scroll_frame(int) {
     image_draw(&scroll_picture, buffer, gfx_back_pitch, 0);
     image_draw(&scroll_strip, buffer, gfx_back_pitch, 1);
     gfx_unlock_back_surface();
+    gfx_fill_rect(0, 298, screen_width, 320, showcase_color8(16, 16, 24), gfx_back);
     showcase_text(20, 300, RGB(255, 255, 255), "image_scroll: picture +4, band -8 pixels a frame");
 }
 
