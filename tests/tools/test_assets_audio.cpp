@@ -236,45 +236,50 @@ TrackInfo parse_track(const std::vector<uint8_t>& b, size_t at, size_t end) {
     return info;
 }
 
+// Checks one MIDI file's structure; a fatal fault ends the check of this file only.
+void check_song(const char* song) {
+    const std::vector<uint8_t> b = read_file(fs::path(TARVOTH_ASSET_DIR) / song);
+    ASSERT_GE(b.size(), 14u);
+    ASSERT_TRUE(tag_is(b, 0, "MThd"));
+    ASSERT_EQ(be32(b, 4), 6u);
+    const uint32_t format = be16(b, 8), tracks = be16(b, 10), division = be16(b, 12);
+    EXPECT_LE(format, 1u);
+    EXPECT_GT(division, 0u);
+    EXPECT_EQ(division & 0x8000, 0u) << "ticks per quarter note, not SMPTE";
+
+    std::vector<TrackInfo> infos;
+    size_t at = 14;
+    while (at < b.size()) {
+        ASSERT_GE(b.size() - at, 8u) << "truncated chunk header";
+        const uint32_t length = be32(b, at + 4);
+        ASSERT_LE(length, b.size() - at - 8) << "chunk runs past the file";
+        if (tag_is(b, at, "MTrk")) infos.push_back(parse_track(b, at + 8, at + 8 + length));
+        at += 8 + length;
+    }
+    ASSERT_EQ(infos.size(), tracks);
+    ASSERT_GT(tracks, 0u);
+    EXPECT_TRUE(infos[0].tempo) << "the first track sets the tempo";
+    int notes = 0, drum_notes = 0;
+    for (size_t i = 0; i < infos.size(); ++i) {
+        SCOPED_TRACE("track " + std::to_string(i));
+        EXPECT_EQ(infos[i].error, "");
+        EXPECT_TRUE(infos[i].ended) << "track must close with an end-of-track event";
+        EXPECT_EQ(infos[i].unbalanced, 0) << "every note must be released";
+        // All tracks end together, so a player looping the song loops it whole.
+        EXPECT_EQ(infos[i].end_tick, infos[0].end_tick);
+        notes += infos[i].notes;
+        drum_notes += infos[i].drum_notes;
+    }
+    EXPECT_GT(notes, 50);
+    if (std::string(song) != "MIDI/INTRO.MID") {
+        EXPECT_GT(drum_notes, 0) << "drums on channel 10";
+    }
+}
+
 TEST(AssetsAudio, SongsAreWellFormedStandardMidiFiles) {
     for (const char* song : SONGS) {
         SCOPED_TRACE(song);
-        const std::vector<uint8_t> b = read_file(fs::path(TARVOTH_ASSET_DIR) / song);
-        ASSERT_GE(b.size(), 14u);
-        ASSERT_TRUE(tag_is(b, 0, "MThd"));
-        ASSERT_EQ(be32(b, 4), 6u);
-        const uint32_t format = be16(b, 8), tracks = be16(b, 10), division = be16(b, 12);
-        EXPECT_LE(format, 1u);
-        EXPECT_GT(division, 0u);
-        EXPECT_EQ(division & 0x8000, 0u) << "ticks per quarter note, not SMPTE";
-
-        std::vector<TrackInfo> infos;
-        size_t at = 14;
-        while (at < b.size()) {
-            ASSERT_GE(b.size() - at, 8u) << "truncated chunk header";
-            const uint32_t length = be32(b, at + 4);
-            ASSERT_LE(length, b.size() - at - 8) << "chunk runs past the file";
-            if (tag_is(b, at, "MTrk")) infos.push_back(parse_track(b, at + 8, at + 8 + length));
-            at += 8 + length;
-        }
-        ASSERT_EQ(infos.size(), tracks);
-        ASSERT_GT(tracks, 0u);
-        EXPECT_TRUE(infos[0].tempo) << "the first track sets the tempo";
-        int notes = 0, drum_notes = 0;
-        for (size_t i = 0; i < infos.size(); ++i) {
-            SCOPED_TRACE("track " + std::to_string(i));
-            EXPECT_EQ(infos[i].error, "");
-            EXPECT_TRUE(infos[i].ended) << "track must close with an end-of-track event";
-            EXPECT_EQ(infos[i].unbalanced, 0) << "every note must be released";
-            // All tracks end together, so a player looping the song loops it whole.
-            EXPECT_EQ(infos[i].end_tick, infos[0].end_tick);
-            notes += infos[i].notes;
-            drum_notes += infos[i].drum_notes;
-        }
-        EXPECT_GT(notes, 50);
-        if (std::string(song) != "MIDI/INTRO.MID") {
-            EXPECT_GT(drum_notes, 0) << "drums on channel 10";
-        }
+        check_song(song);
     }
 }
 
