@@ -40,6 +40,26 @@ if command -v compare >/dev/null; then
   fi
 fi
 
+# Two runs of the same script give the same states and the same audio, and
+# --trace prints one state per frame.
+short='frames 10\npress SPACE\nframes 1\nrelease ALL\npress RIGHT\nframes 30\n'
+for i in 1 2; do
+  printf "$short" | "$replay" --assets "$assets" --trace --wav "$scratch/run$i.wav" - >"$scratch/run$i.jsonl"
+done
+if cmp -s "$scratch/run1.wav" "$scratch/run2.wav" && cmp -s "$scratch/run1.jsonl" "$scratch/run2.jsonl"; then
+  echo "ok: two runs agree in state and audio"
+else
+  echo "FAIL: two runs of one script differ"; fail=1
+fi
+lines=$(wc -l <"$scratch/run1.jsonl")
+bytes=$(stat -c %s "$scratch/run1.wav")
+# 41 frames of 30 ms: 1323 stereo 16-bit samples each, after a 44-byte header.
+if [ "$lines" = 41 ] && [ "$bytes" = $((44 + 41 * 1323 * 4)) ]; then
+  echo "ok: 41 traced frames, 41 x 30 ms of audio"
+else
+  echo "FAIL: $lines traced states, $bytes bytes of audio"; fail=1
+fi
+
 # Malformed lines: exit code 2 and the line number on standard error.
 for bad in 'frames x' 'press JUMP' 'dance' 'frames' 'shot'; do
   set +e
