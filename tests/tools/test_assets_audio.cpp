@@ -86,13 +86,13 @@ TEST(AssetsAudio, SoundsAreEightBitMonoWavAtTheRateTheGamePlays) {
         const std::vector<uint8_t> pcm = wav_samples(bytes, c.rate);
         ASSERT_FALSE(pcm.empty());
 
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec audio{};
         Uint8* data = nullptr;
         Uint32 length = 0;
-        ASSERT_NE(SDL_LoadWAV(path.string().c_str(), &spec, &data, &length), nullptr) << SDL_GetError();
-        EXPECT_EQ(spec.format, AUDIO_U8);
-        EXPECT_EQ(spec.channels, 1);
-        EXPECT_EQ(spec.freq, c.rate);
+        ASSERT_NE(SDL_LoadWAV(path.string().c_str(), &audio, &data, &length), nullptr) << SDL_GetError();
+        EXPECT_EQ(audio.format, AUDIO_U8);
+        EXPECT_EQ(audio.channels, 1);
+        EXPECT_EQ(audio.freq, c.rate);
         EXPECT_EQ(length, pcm.size());
         SDL_FreeWAV(data);
 
