@@ -140,31 +140,30 @@ void keyed_row(Pixel* d, const Pixel* s, int count, uint32_t key)
             d[i] = s[i];
 }
 
-// Copies one clipped destination area. Destination column x reads source
-// column xmap[x - dst_rect.left] when stretching, row y reads source row
+// Copies one clipped destination area. When stretching, destination column x
+// reads source column xmap[x - xmap_left] and row y reads source row
 // (y - dst_rect.top) * src_h / dst_h; without stretching both map one to one.
 template <typename Pixel, bool Keyed, bool Stretch>
 void copy_area(uint8_t* dst_pixels, int32_t dst_pitch, const VidRect& area, const VidRect& dst_rect,
-               const SourceView& src, int src_h, const std::vector<int32_t>& xmap, uint32_t key)
+               const SourceView& src, int src_h, const int32_t* xmap, int xmap_left, uint32_t key)
 {
-    const int dst_h = dst_rect.bottom - dst_rect.top;
+    const int64_t dst_h = int64_t(dst_rect.bottom) - dst_rect.top;
     const int count = area.right - area.left;
-    const int dx = area.left - dst_rect.left;
     for (int y = area.top; y < area.bottom; ++y) {
-        int sy = y - dst_rect.top;
+        int64_t sy = int64_t(y) - dst_rect.top;
         if constexpr (Stretch)
-            sy = static_cast<int>(int64_t(sy) * src_h / dst_h);
-        const Pixel* s = reinterpret_cast<const Pixel*>(src.origin + int64_t(sy) * src.pitch);
+            sy = sy * src_h / dst_h;
+        const Pixel* s = reinterpret_cast<const Pixel*>(src.origin + sy * src.pitch);
         Pixel* d = reinterpret_cast<Pixel*>(dst_pixels + int64_t(y) * dst_pitch) + area.left;
         if constexpr (Stretch) {
-            const int32_t* map = xmap.data() + dx;
+            const int32_t* map = xmap + (area.left - xmap_left);
             for (int i = 0; i < count; ++i) {
                 const Pixel v = s[map[i]];
                 if (!Keyed || v != key)
                     d[i] = v;
             }
         } else {
-            s += dx;
+            s += int64_t(area.left) - dst_rect.left;
             if constexpr (!Keyed)
                 std::memmove(d, s, size_t(count) * sizeof(Pixel));
             else
@@ -177,28 +176,38 @@ template <typename Pixel>
 void blit_areas(VidSurface* dst, const std::vector<VidRect>& areas, const VidRect& dst_rect,
                 const SourceView& src, int src_w, int src_h, bool keyed, uint32_t key)
 {
-    const int dst_w = dst_rect.right - dst_rect.left;
-    const int dst_h = dst_rect.bottom - dst_rect.top;
+    const int64_t dst_w = int64_t(dst_rect.right) - dst_rect.left;
+    const int64_t dst_h = int64_t(dst_rect.bottom) - dst_rect.top;
     const bool stretch = dst_w != src_w || dst_h != src_h;
-    // Kept between calls, like the area list: stretched blits allocate only
-    // when they are wider than any before.
+    // The column map covers only the columns the areas reach (all inside the
+    // surface), however wide the destination rectangle is. Kept between
+    // calls, like the area list, so frames do not allocate.
     static std::vector<int32_t> xmap;
+    int xmap_left = 0;
     if (stretch) {
-        xmap.resize(size_t(dst_w));
-        for (int i = 0; i < dst_w; ++i)
-            xmap[size_t(i)] = static_cast<int32_t>(int64_t(i) * src_w / dst_w);
+        xmap_left = areas.front().left;
+        int xmap_right = areas.front().right;
+        for (const VidRect& a : areas) {
+            xmap_left = std::min(xmap_left, a.left);
+            xmap_right = std::max(xmap_right, a.right);
+        }
+        xmap.resize(size_t(xmap_right - xmap_left));
+        for (int x = xmap_left; x < xmap_right; ++x)
+            xmap[size_t(x - xmap_left)] =
+                static_cast<int32_t>((int64_t(x) - dst_rect.left) * src_w / dst_w);
     }
     uint8_t* pixels = static_cast<uint8_t*>(dst->sdl->pixels);
     const int32_t pitch = dst->sdl->pitch;
+    const int32_t* map = xmap.data();
     for (const VidRect& area : areas) {
         if (stretch && keyed)
-            copy_area<Pixel, true, true>(pixels, pitch, area, dst_rect, src, src_h, xmap, key);
+            copy_area<Pixel, true, true>(pixels, pitch, area, dst_rect, src, src_h, map, xmap_left, key);
         else if (stretch)
-            copy_area<Pixel, false, true>(pixels, pitch, area, dst_rect, src, src_h, xmap, key);
+            copy_area<Pixel, false, true>(pixels, pitch, area, dst_rect, src, src_h, map, xmap_left, key);
         else if (keyed)
-            copy_area<Pixel, true, false>(pixels, pitch, area, dst_rect, src, src_h, xmap, key);
+            copy_area<Pixel, true, false>(pixels, pitch, area, dst_rect, src, src_h, map, xmap_left, key);
         else
-            copy_area<Pixel, false, false>(pixels, pitch, area, dst_rect, src, src_h, xmap, key);
+            copy_area<Pixel, false, false>(pixels, pitch, area, dst_rect, src, src_h, map, xmap_left, key);
     }
 }
 

@@ -143,7 +143,10 @@ enum VidBlitFlags {
 // Copies src_rect of src (null = whole) into dst_rect of dst (null = whole),
 // nearest-neighbour stretched when the sizes differ, clipped by dst's clipper
 // (or by dst's bounds when it has none). Depths must match. Returns 1 when
-// done (also when clipped away), 0 when refused (a surface locked, depth mismatch).
+// done (also when clipped away), 0 when refused (a surface locked, depth
+// mismatch, a source rectangle not inside src, a destination rectangle with
+// right < left or bottom < top). A keyed blit from a surface without a colour
+// key copies every pixel. A surface may be blitted onto itself.
 int vid_blit(VidSurface* dst, const VidRect* dst_rect, VidSurface* src,
              const VidRect* src_rect, unsigned flags);
 

@@ -213,6 +213,14 @@ TEST(VidBlit, KeyedStretchUpDownAndClipped)
     ASSERT_EQ(vid_blit(half, &hanging_left, src, nullptr, VID_BLIT_KEYSRC), 1);
     EXPECT_EQ(pixels_of(half), (std::vector<uint32_t>{9, 9, 3, 3}));
 
+    // A destination rectangle far wider than any surface neither overflows
+    // nor builds a map for columns that are never drawn.
+    VidSurface* strip = s.make(4, 1, 8);
+    vid_surface_fill(strip, nullptr, 9);
+    const VidRect huge{-2000000000, 0, 2000000000, 1};
+    ASSERT_EQ(vid_blit(strip, &huge, src, nullptr, 0), 1);
+    EXPECT_EQ(pixels_of(strip), (std::vector<uint32_t>{0, 0, 0, 0}));  // source row 0, column 1
+
     // 16-bit stretches too.
     VidSurface* src16 = s.make(1, 1, 16);
     set_pixels(src16, {0x1234});
