@@ -313,7 +313,8 @@ Canvas figure(const Build& b, const Pose& p) {
     const float sh = hip - b.torso_h;
     const float hy = sh - b.head_ry * b.neck;
     const float tw = f == kLeft ? b.torso_w * 0.74f : b.torso_w;
-    const float lean = p.attack == 3 ? (f == kLeft ? -1.0f : 0.0f) : 0.0f;
+    // A side swing needs room ahead of the body for the blade: the figure steps back.
+    const float lean = (f == kLeft && p.attack > 0) ? (p.attack == 3 ? 5.0f : 3.0f) : 0.0f;
     const float bx = cx + lean;
 
     // Cape behind the body.
@@ -575,7 +576,7 @@ std::vector<Canvas> hero_frames() {
     b.cape = &mat::red;
     b.legs = &mat::slate;
     b.boots = &mat::leather;
-    b.weapon_len = 17;
+    b.weapon_len = 16;
     std::vector<Canvas> v = {
         figure(b, {kDown, 1, 0}), figure(b, {kDown, -1, 0}), figure(b, {kDown, 0, 0}),
         figure(b, {kUp, 1, 0}),   figure(b, {kUp, -1, 0}),   figure(b, {kUp, 0, 0}),
@@ -607,15 +608,15 @@ std::vector<Canvas> firbolg_frames() {
     b.arm_len = 16;
     b.arm_w = 8;
     b.skin = &mat::ogre;
-    b.hair = &mat::earth;
+    b.hair = &mat::hair;
     b.hair_style = kShaggy;
     b.beard = true;
     b.tusks = true;
-    b.top = &mat::wood;
+    b.top = &mat::leather;
     b.sleeve = &mat::ogre;
     b.legs = &mat::ogre;
-    b.boots = &mat::leather;
-    b.belt = &mat::leather;
+    b.boots = &mat::earth;
+    b.belt = &mat::wood;
     b.trim = &mat::bone;
     b.weapon = kClub;
     b.weapon_len = 17;

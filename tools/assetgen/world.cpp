@@ -155,11 +155,9 @@ Rgb forest_floor(float wx, float wy, int x, int y) {
     if (blade > 0.88f) s += 0.18f;
     else if (blade < 0.08f) s -= 0.16f;
     Rgb moss = lerp(shade(mat::leaf_dark, s), shade(mat::grass, s * 0.8f), 0.25f);
-    Rgb earth = shade(mat::earth, s * 0.85f);
-    Rgb c = lerp(moss, shade(mat::earth, s * 0.7f), smoothstep(0.36f, 0.3f, bare + 0.03f * (hash01(x, y, 627) - 0.5f)));
-    (void)earth;
+    Rgb c = lerp(moss, shade(mat::earth, s * 0.62f), smoothstep(0.34f, 0.28f, bare + 0.03f * (hash01(x, y, 627) - 0.5f)));
     float litter = hash01(x / 2, y / 2, 623);
-    if (bare < 0.33f && litter > 0.95f) c = shade(litter > 0.99f ? mat::gold : mat::leather, 0.5f + 0.3f * hash01(x, y, 624));
+    if (bare < 0.31f && litter > 0.96f) c = shade(mat::wood, 0.55f + 0.3f * hash01(x, y, 624));
     return c;
 }
 
@@ -334,6 +332,35 @@ void stone_clearing(Canvas& cv) {
         }
 }
 
+// Tilled fields and hay meadows on the open land east of the castle road.
+void fields(Canvas& cv, int screen) {
+    struct Field {
+        int screen;
+        float cx, cy, hw, hh, angle;
+        bool crop;  // ripe crop, else fresh furrows
+    };
+    const Field all[] = {
+        {20, 190, 250, 110, 60, 0.08f, true},  {20, 440, 380, 120, 55, -0.05f, false},
+        {21, 300, 220, 140, 50, 0.0f, true},   {24, 420, 220, 110, 45, 0.1f, true},
+        {26, 200, 300, 120, 70, -0.06f, false}, {23, 140, 330, 100, 50, 0.04f, true},
+    };
+    for (const Field& f : all) {
+        if (f.screen != screen) continue;
+        float ca = std::cos(f.angle), sa = std::sin(f.angle);
+        for (int y = kPanel; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                float u = (x - f.cx) * ca + (y - f.cy) * sa, v = -(x - f.cx) * sa + (y - f.cy) * ca;
+                float edge = std::max(std::fabs(u) / f.hw, std::fabs(v) / f.hh);
+                if (edge > 1.0f) continue;
+                bool furrow = static_cast<int>(std::floor(v + 100)) % 5 < 2;
+                float s = 0.75f + 0.15f * value_noise(x / 6.0f, y / 6.0f, 740) + 0.08f * (hash01(x, y, 741) - 0.5f);
+                Rgb c = f.crop ? shade(mat::gold, (furrow ? 0.62f : 0.85f) * s) : shade(mat::earth, (furrow ? 0.7f : 1.0f) * s);
+                if (edge > 0.96f) c = shade(mat::grass, 0.55f);  // a hedge-line of rough grass
+                cv.put(x, y, c);
+            }
+    }
+}
+
 void highland_scree(Canvas& cv, int screen) {
     // Broken dark rock under the range, so the gaps between its peaks read as gullies.
     const int first_row = screen == 27 ? 125 : kPanel;
@@ -475,6 +502,7 @@ Canvas outdoor(int screen) {
     if (screen == 15) moat_grounds(cv);
     if (screen == 9) stone_clearing(cv);
     if (screen >= 27 && screen <= 29) highland_scree(cv, screen);
+    fields(cv, screen);
     // Keep small details off the ground the scenery stands on.
     for (const Placement& p : placements(screen)) {
         int w = 80, h = 80;
