@@ -200,7 +200,7 @@ bool render_song(std::span<const uint8_t> smf, uint64_t frames, bool loops, int 
             }
         }
         end = std::min(total, end + RENDER_RATE / 50);
-        end -= end % factor;
+        end -= end % (2 * factor);  // whole output frames, an even number of them
         mono.resize(end);
         for (uint64_t i = 0; i < end; ++i) mono[i] = 0.5f * (left[i] + right[i]);
     }

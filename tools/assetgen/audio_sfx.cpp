@@ -141,7 +141,9 @@ std::vector<float> finish(std::vector<float> s, int rate, float peak) {
     return s;
 }
 
-size_t frames(int rate, float seconds) { return static_cast<size_t>(rate * seconds); }
+// An even number of samples, so the WAV's data chunk needs no pad byte (some readers
+// mishandle it).
+size_t frames(int rate, float seconds) { return static_cast<size_t>(rate * seconds) & ~size_t{1}; }
 
 // The hero's sword swing: a band of air rushing up in pitch and back down. It starts at
 // full strength within a few milliseconds because the game restarts it on every attack frame.
