@@ -303,9 +303,9 @@ bool compose_arrival(Score& score, std::string& error) {
     if (!put_melody(score, flute, 8 * bar, D + 12, MAJOR, second, 82, 0.9f, 8 * bar, error)) return false;
 
     const int strings = score_add_track(score, "Strings", 2, STRINGS, 82, 44, 70, 20);
-    put_pad(score, strings, chords, D, 62, 64);
+    put_pad(score, strings, chords, D, 55, 64);
     const int pizz = score_add_track(score, "Pizzicato", 3, PIZZICATO, 92, 88, 40, 0);
-    put_arpeggio(score, pizz, chords, D, 50, {0, 2, 3, 4, 5, 4, 3, 2}, 2, 74);
+    put_arpeggio(score, pizz, chords, D, 45, {0, 2, 3, 4, 5, 4, 3, 2}, 2, 74);
     const int bass = score_add_track(score, "Bass", 4, ACOUSTIC_BASS, 90, 64, 20, 0);
     if (!put_bass(score, bass, chords, D, 38, "0/6 0/2 7/6 12/2", 92, 0.85f, error)) return false;
 
@@ -414,7 +414,7 @@ bool compose_end(Score& score, std::string& error) {
     put_pad(score, brass, chords, C, 62, 80);
     const int strings = score_add_track(score, "Strings", 2, STRINGS, 98, 84, 70, 20);
     const size_t last = chords.size() - 1;
-    put_arpeggio(score, strings, slice(chords, 0, last), C, 55, {0, 1, 2, 3, 4, 5, 4, 3}, 1, 62);
+    put_arpeggio(score, strings, slice(chords, 0, last), C, 48, {0, 1, 2, 3, 4, 5, 4, 3}, 1, 62);
     put_pad(score, strings, slice(chords, last, last + 1), C, 67, 70);
     const int tuba = score_add_track(score, "Tuba", 3, TUBA, 88, 64, 30, 0);
     if (!put_bass(score, tuba, slice(chords, 0, last), C, 36, "0/4 7/4 0/4 7/4", 96, 0.8f, error) ||
