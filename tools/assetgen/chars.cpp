@@ -531,6 +531,17 @@ Canvas figure(const Build& b, const Pose& p) {
         layer(cv, part);
     }
 
+    // Edge light: lit where the figure faces the light, shaded on the far side.
+    {
+        Canvas lit = cv;
+        for (int y = 0; y < cv.h; ++y)
+            for (int x = 0; x < cv.w; ++x) {
+                if (!cv.on(x, y)) continue;
+                if (!cv.on(x - 1, y) || !cv.on(x, y - 1)) lit.put(x, y, cv.at(x, y) * 1.18f);
+                else if (!cv.on(x + 1, y) || !cv.on(x, y + 1)) lit.put(x, y, cv.at(x, y) * 0.78f);
+            }
+        cv = lit;
+    }
     outline(cv, 0.25f);
     dither_shadow(cv, bx, gy - 0.5f, b.w * 0.26f, 2.6f);
     // Keep a clear one-pixel margin inside the cell.

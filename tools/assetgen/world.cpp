@@ -751,10 +751,15 @@ Canvas lair_hall() {
         for (int x = 0; x < 640; ++x) {
             // Large flagstones of dark red stone.
             int tx = x / 48, ty = (y - kPanel) / 40;
-            bool joint = x % 48 == 0 || (y - kPanel) % 40 == 0;
+            int lx = x % 48, ly = (y - kPanel) % 40;
+            bool joint = lx == 0 || ly == 0;
             float s = 0.4f + 0.18f * hash01(tx, ty, 1100) + 0.12f * fbm(x / 20.0f, y / 20.0f, 1101, 2);
+            if (lx == 1 || ly == 1) s *= 1.25f;        // bevel catching the light
+            else if (lx == 47 || ly == 39) s *= 0.75f;  // and its shaded side
             Rgb c = lerp(shade(mat::stone, s), shade(mat::red, s * 0.8f), 0.35f);
-            if (joint) c = c * 0.5f;
+            if (joint) c = c * 0.45f;
+            // cracks
+            if (value_noise(x / 3.0f, y / 3.0f, 1104) > 0.86f && hash01(tx, ty, 1105) > 0.6f) c = c * 0.6f;
             cv.put(x, y, c);
         }
     // Back wall with banners.
@@ -784,6 +789,26 @@ Canvas lair_hall() {
     for (float px : {60.0f, 200.0f, 484.0f, 580.0f}) pillar(cv, px, kPanel + 40, 430, 16, mat::stone);
     brazier(cv, 140, 300);
     brazier(cv, 540, 300);
+    // Bones of those who came before.
+    Rng rng(1106);
+    for (int k = 0; k < 14; ++k) {
+        float x = rng.uniform() < 0.5f ? rng.range(20, 250) : rng.range(430, 620);
+        float y = rng.range(kPanel + 90, 460);
+        Canvas part(640, 480);
+        if (k % 3 == 0) {
+            ellipse(part, x, y, 4.5f, 4, mat::bone, 0.95f);
+            ellipse_flat(part, x - 1.5f, y, 1.1f, 1.3f, rgb(0x140C10));
+            ellipse_flat(part, x + 1.5f, y, 1.1f, 1.3f, rgb(0x140C10));
+        } else {
+            float a = rng.range(0, 3.14f);
+            float dx = std::cos(a) * 6, dy = std::sin(a) * 3;
+            capsule(part, x - dx, y - dy, x + dx, y + dy, 1.0f, 1.0f, mat::bone, 0.9f);
+            ellipse(part, x - dx, y - dy, 1.6f, 1.6f, mat::bone, 0.9f);
+            ellipse(part, x + dx, y + dy, 1.6f, 1.6f, mat::bone, 0.9f);
+        }
+        outline(part, 0.35f);
+        stamp(cv, part, 0, 0);
+    }
     // The way out: steps down at the bottom centre.
     for (int y = 440; y < 480; ++y)
         for (int x = 280; x < 404; ++x) {
