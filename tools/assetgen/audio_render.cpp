@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -52,7 +53,7 @@ std::array<float, TAPS> lowpass_taps(int in_rate, int out_rate) {
     const double mid = (TAPS - 1) / 2.0;
     for (size_t i = 0; i < TAPS; ++i) {
         const double t = static_cast<double>(i) - mid;
-        const double sinc = t == 0.0 ? 2.0 * fc : std::sin(2.0 * M_PI * fc * t) / (M_PI * t);
+        const double sinc = t == 0.0 ? 2.0 * fc : std::sin(2.0 * std::numbers::pi * fc * t) / (std::numbers::pi * t);
         const double r = t / mid;
         const double window = bessel_i0(BETA * std::sqrt(std::max(0.0, 1.0 - r * r))) / bessel_i0(BETA);
         h[i] = sinc * window;
