@@ -78,41 +78,46 @@ std::vector<uint8_t> wav_samples(const std::vector<uint8_t>& b, int rate) {
     return {b.begin() + 44, b.begin() + 44 + size};
 }
 
+// Checks one sound file; a fatal fault ends the check of this file only.
+void check_sound(const SoundCase& c) {
+    const fs::path path = fs::path(TARVOTH_ASSET_DIR) / c.file;
+    const std::vector<uint8_t> bytes = read_file(path);
+    const std::vector<uint8_t> pcm = wav_samples(bytes, c.rate);
+    ASSERT_FALSE(pcm.empty());
+
+    SDL_AudioSpec audio{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    ASSERT_NE(SDL_LoadWAV(path.string().c_str(), &audio, &data, &length), nullptr) << SDL_GetError();
+    EXPECT_EQ(audio.format, AUDIO_U8);
+    EXPECT_EQ(audio.channels, 1);
+    EXPECT_EQ(audio.freq, c.rate);
+    EXPECT_EQ(length, pcm.size());
+    SDL_FreeWAV(data);
+
+    // Levelled below full scale: nothing clipped.
+    const auto [low, high] = std::minmax_element(pcm.begin(), pcm.end());
+    EXPECT_GT(*low, 0);
+    EXPECT_LT(*high, 255);
+    const double seconds = static_cast<double>(pcm.size()) / c.rate;
+    if (c.loops) {
+        EXPECT_GE(seconds, 15.0);
+        EXPECT_LE(seconds, 60.0);
+    } else if (std::string(c.file) != "SOUNDS/END.WAV") {
+        EXPECT_GE(seconds, 0.1);
+        EXPECT_LE(seconds, 0.6);
+    }
+    if (!c.loops) {
+        // A one-shot starts and stops at silence (128), without a click.
+        EXPECT_NEAR(pcm.front(), 128, 2);
+        EXPECT_NEAR(pcm.back(), 128, 2);
+    }
+}
+
 TEST(AssetsAudio, SoundsAreEightBitMonoWavAtTheRateTheGamePlays) {
     for (const SoundCase& c : SOUNDS) {
         SCOPED_TRACE(c.file);
-        const fs::path path = fs::path(TARVOTH_ASSET_DIR) / c.file;
-        const std::vector<uint8_t> bytes = read_file(path);
-        const std::vector<uint8_t> pcm = wav_samples(bytes, c.rate);
-        ASSERT_FALSE(pcm.empty());
-
-        SDL_AudioSpec audio{};
-        Uint8* data = nullptr;
-        Uint32 length = 0;
-        ASSERT_NE(SDL_LoadWAV(path.string().c_str(), &audio, &data, &length), nullptr) << SDL_GetError();
-        EXPECT_EQ(audio.format, AUDIO_U8);
-        EXPECT_EQ(audio.channels, 1);
-        EXPECT_EQ(audio.freq, c.rate);
-        EXPECT_EQ(length, pcm.size());
-        SDL_FreeWAV(data);
-
-        // Levelled below full scale: nothing clipped.
-        const auto [low, high] = std::minmax_element(pcm.begin(), pcm.end());
-        EXPECT_GT(*low, 0);
-        EXPECT_LT(*high, 255);
-        const double seconds = static_cast<double>(pcm.size()) / c.rate;
-        if (c.loops) {
-            EXPECT_GE(seconds, 15.0);
-            EXPECT_LE(seconds, 60.0);
-        } else if (std::string(c.file) != "SOUNDS/END.WAV") {
-            EXPECT_GE(seconds, 0.1);
-            EXPECT_LE(seconds, 0.6);
-        }
-        if (!c.loops) {
-            // A one-shot starts and stops at silence (128), without a click.
-            EXPECT_NEAR(pcm.front(), 128, 2);
-            EXPECT_NEAR(pcm.back(), 128, 2);
-        }
+        check_sound(c);
     }
 }
 
