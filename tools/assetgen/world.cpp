@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kPanel = 125;             // rows of the status panel
 constexpr int kPlayH = 480 - kPanel;    // rows of one screen's play area
-constexpr float kTau = 6.2831853f;
 
 float smoothstep(float a, float b, float x) {
     float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
@@ -136,14 +135,19 @@ float highland_weight(float wx, float wy) {
 
 Rgb meadow(float wx, float wy, int x, int y) {
     float lush = fbm(wx / 160.0f, wy / 160.0f, 610, 3);
-    float s = 0.72f + 0.3f * fbm(wx / 45.0f, wy / 45.0f, 611, 3) + 0.1f * (hash01(x, y, 612) - 0.5f);
-    // short grass blades: vertical dashes of light and shade
-    float blade = hash01(x, y / 3 + (x % 3), 613);
-    if (blade > 0.9f) s += 0.22f;
-    else if (blade < 0.07f) s -= 0.2f;
+    float s = 0.72f + 0.3f * fbm(wx / 45.0f, wy / 45.0f, 611, 3) + 0.14f * (fbm(wx / 10.0f, wy / 10.0f, 614, 2) - 0.5f) +
+              0.08f * (hash01(x, y, 612) - 0.5f);
+    // Grass blades: short vertical strokes of light and shade.
+    int stroke = static_cast<int>(hash01(x, 0, 615) * 3);
+    float blade = hash01(x, (y + stroke) / 3, 613);
+    if (blade > 0.9f) s += 0.2f;
+    else if (blade < 0.08f) s -= 0.2f;
     Rgb c = shade(mat::grass, s);
-    float dry = smoothstep(0.55f, 0.75f, lush);
-    if (dry > 0) c = lerp(c, shade(mat::grass_dry, s * 0.95f), dry * 0.7f);
+    // Darker tussocks.
+    float tussock = fbm(wx / 22.0f, wy / 22.0f, 616, 2);
+    c = lerp(c, shade(mat::grass, s * 0.78f), smoothstep(0.58f, 0.72f, tussock) * 0.8f);
+    float dry = smoothstep(0.52f, 0.8f, lush + 0.06f * (hash01(x, y, 617) - 0.5f));
+    if (dry > 0) c = lerp(c, shade(mat::grass_dry, s * 0.95f), dry * 0.6f);
     return c;
 }
 
@@ -244,7 +248,8 @@ void details(Canvas& cv, int col, int row, const std::vector<float>& forest, con
             if (y < kPanel + 2 || y > 476 || x < 2 || x > 637) continue;
             size_t i = static_cast<size_t>(y - kPanel) * 640 + x;
             if (open[i] < 0.9f) continue;
-            if (forest[i] < 0.3f && h > 0.965f) {
+            const bool meadow_flowers = value_noise(wx / 90.0f, wy / 90.0f, 704) > 0.62f;
+            if (forest[i] < 0.3f && (h > 0.985f || (meadow_flowers && h > 0.8f))) {
                 const Material* petals[] = {&mat::rose, &mat::gold, &mat::ice, &mat::bone, &mat::red};
                 const Material& m = *petals[static_cast<int>(hash01(wx, wy, 703) * 5) % 5];
                 cv.put(x, y - 1, shade(m, 1.2f));
