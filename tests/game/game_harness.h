@@ -28,6 +28,7 @@ protected:
 
     void TearDown() override { replay_end(); }
 
+public:
     static void frames(int n) { ASSERT_EQ(replay_frames(n), n); }
 
     static void hold(std::initializer_list<int> keys)

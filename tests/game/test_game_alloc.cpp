@@ -27,7 +27,8 @@ void note_allocation()
 
 #ifdef ALLOC_COUNT_WITH_HOOKS
 // Under AddressSanitizer its allocator reports every allocation to this hook.
-#include <sanitizer/allocator_interface.h>
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*malloc_hook)(const volatile void*, size_t), void (*free_hook)(const volatile void*));
 namespace {
 void on_malloc(const volatile void*, size_t)
 {
@@ -43,6 +44,7 @@ extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
 void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
 
 void* malloc(size_t n)
 {
@@ -59,17 +61,37 @@ void* realloc(void* p, size_t n)
     note_allocation();
     return __libc_realloc(p, n);
 }
+void* aligned_alloc(size_t alignment, size_t n)
+{
+    note_allocation();
+    return __libc_memalign(alignment, n);
+}
+void* memalign(size_t alignment, size_t n)
+{
+    note_allocation();
+    return __libc_memalign(alignment, n);
+}
+int posix_memalign(void** out, size_t alignment, size_t n)
+{
+    note_allocation();
+    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0)
+        return 22;  // EINVAL
+    void* p = __libc_memalign(alignment, n);
+    if (!p)
+        return 12;  // ENOMEM
+    *out = p;
+    return 0;
+}
 }
 #endif
 
-TEST_F(GameRun, AThousandPlayFramesAllocateNothing)
+namespace {
+
+// Walk, fight and change screens: east from the start, up past the minions
+// of screens 23 and 22, attacks, then back west and south. A thousand play
+// frames; returns the number of screens seen.
+int play_thousand_frames()
 {
-    start_play();
-    frames(1);
-    allocations = 0;
-    counting = true;
-    // Walk, fight and change screens: east from the start, up past the minions
-    // of screens 23 and 22, attacks, then back west and south.
     struct Leg {
         std::initializer_list<int> keys;
         int frames;
@@ -78,15 +100,16 @@ TEST_F(GameRun, AThousandPlayFramesAllocateNothing)
         {{DIK_RIGHT}, 160}, {{DIK_UP}, 120},   {{DIK_SPACE}, 120}, {{DIK_UP, DIK_LEFT}, 150},
         {{DIK_SPACE}, 100}, {{DIK_LEFT}, 150}, {{DIK_DOWN}, 100},  {{}, 100},
     };
+    GameRun::place_hero(3, 4, 200, 256);
     int played = 0;
     int screens_seen = 0;
     int last_screen = -1;
     for (const Leg& leg : legs) {
-        hold(leg.keys);
+        GameRun::hold(leg.keys);
         for (int i = 0; i < leg.frames; ++i) {
             game.hit_points = 50;  // stay in play whatever the minions do
-            ASSERT_EQ(game_phase(), GAME_PHASE_PLAY);
-            ASSERT_EQ(replay_frames(1), 1);
+            if (game_phase() != GAME_PHASE_PLAY || replay_frames(1) != 1)
+                return -1;
             ++played;
             if (game.screen_index != last_screen) {
                 last_screen = game.screen_index;
@@ -94,8 +117,23 @@ TEST_F(GameRun, AThousandPlayFramesAllocateNothing)
             }
         }
     }
+    return played == 1000 ? screens_seen : -1;
+}
+
+}  // namespace
+
+TEST_F(GameRun, AThousandPlayFramesAllocateNothing)
+{
+    start_play();
+    // The same thousand frames once before counting: the audio library grows
+    // its own pools of source updates the first times many sounds start
+    // together, and keeps them. Anything the game itself allocated per frame
+    // would show again in the counted round.
+    ASSERT_GE(play_thousand_frames(), 3);
+    allocations = 0;
+    counting = true;
+    const int screens_seen = play_thousand_frames();
     counting = false;
-    EXPECT_EQ(played, 1000);
-    EXPECT_EQ(allocations.load(), 0) << "allocations during " << played << " play frames";
     EXPECT_GE(screens_seen, 3);
+    EXPECT_EQ(allocations.load(), 0) << "allocations during a thousand play frames";
 }

@@ -148,7 +148,7 @@ std::string small_bmp(int w, int h)
     le(8, 2);
     le(0, 4);
     le(image, 4);
-    le(0, 16);
+    b += std::string(16, '\0');  // resolution, colours used and important
     b += std::string(1024, '\0');
     b += std::string(image, '\1');
     return b;
