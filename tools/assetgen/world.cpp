@@ -249,7 +249,7 @@ void details(Canvas& cv, int col, int row, const std::vector<float>& forest, con
             size_t i = static_cast<size_t>(y - kPanel) * 640 + x;
             if (open[i] < 0.9f) continue;
             const bool meadow_flowers = value_noise(wx / 90.0f, wy / 90.0f, 704) > 0.62f;
-            if (forest[i] < 0.3f && (h > 0.985f || (meadow_flowers && h > 0.8f))) {
+            if (forest[i] < 0.3f && (h > 0.985f || (meadow_flowers && h > 0.86f))) {
                 const Material* petals[] = {&mat::rose, &mat::gold, &mat::ice, &mat::bone, &mat::red};
                 const Material& m = *petals[static_cast<int>(hash01(wx, wy, 703) * 5) % 5];
                 cv.put(x, y - 1, shade(m, 1.2f));
@@ -1068,7 +1068,7 @@ Canvas victory(const Canvas& hero_raised) {
 
 Canvas game_over() {
     Canvas cv(640, 480);
-    sky(cv, rgb(0x060408), rgb(0x200810), rgb(0x501018), 340);
+    sky(cv, rgb(0x060408), rgb(0x180A14), rgb(0x3C0C18), 340);
     stars(cv, 200, 1500);
     ridge(cv, 340, 70, 70, 1501, rgb(0x1A0A10), rgb(0x0A0608), 2);
     // A barren field with a sword thrust into a cairn.
