@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -227,6 +228,35 @@ TEST(AssetsGfx, SheetsHoldTheirFramesInABorderedGrid) {
                 EXPECT_EQ(border, 0) << "frame " << i << " touches its cell border";
             }
         }
+    }
+}
+
+// Ground tiles laid side by side and the water painted around them must meet without a
+// visible seam: each tile wraps onto itself, and the lake of the start screen continues
+// the water tiles' surface pixel for pixel at both ends of their row.
+TEST(AssetsGfx, WaterAndSwampTilesJoinWithoutSeams) {
+    const auto pal = pal_file();
+    auto lum = [&](uint8_t i) { return 0.299 * pal[i][0] + 0.587 * pal[i][1] + 0.114 * pal[i][2]; };
+    for (const char* f : {"WATERBOB1.BMP", "WATERBOB2.BMP", "SWAMPBOB1.BMP", "SWAMPBOB2.BMP"}) {
+        SCOPED_TRACE(f);
+        const Bmp t = load(std::string("BOBS/") + f);
+        ASSERT_EQ(t.w, 84);
+        double inner = 0, wrap_x = 0, wrap_y = 0;
+        for (int k = 0; k < 80; ++k) {
+            for (int x = 0; x < 79; ++x) inner += std::abs(lum(t.at(1 + x, 1 + k)) - lum(t.at(2 + x, 1 + k))) / 79.0;
+            wrap_x += std::abs(lum(t.at(80, 1 + k)) - lum(t.at(1, 1 + k)));
+            wrap_y += std::abs(lum(t.at(1 + k, 80)) - lum(t.at(1 + k, 1)));
+        }
+        EXPECT_LT(wrap_x, 2.0 * inner + 80) << "seam between tiles side by side";
+        EXPECT_LT(wrap_y, 2.0 * inner + 80) << "seam between tiles one above the other";
+    }
+    // The row of water tiles on the start screen spans x 40..599 from y 400 down.
+    const Bmp tile = load("BOBS/WATERBOB1.BMP");
+    const Bmp lake = load("BACKGROUNDS/ARRIVALBACK19.BMP");
+    ASSERT_EQ(lake.w, 640);
+    for (int y = 410; y < 480; ++y) {
+        EXPECT_EQ(lake.at(600, y), tile.at(1 + 0, 1 + y - 400)) << "east end, row " << y;
+        EXPECT_EQ(lake.at(39, y), tile.at(1 + 79, 1 + y - 400)) << "west end, row " << y;
     }
 }
 

@@ -18,14 +18,17 @@ namespace {
 
 constexpr int kPanel = 125;
 
+constexpr float kSpriteDither = 3.0f;
+constexpr float kGroundDither = 8.0f;
+
 bool write_sheet(const std::string& dir, const char* name, const std::vector<art::Canvas>& frames, int w, int h,
-                 int cols) {
-    return out::write_bmp(dir + "/BOBS/" + name, out::sheet(frames, w, h, cols));
+                 int cols, float dither = kSpriteDither) {
+    return out::write_bmp(dir + "/BOBS/" + name, out::sheet(frames, w, h, cols, dither));
 }
 
 // A quantised frame back as a keyed canvas in palette colours (what the game shows).
-art::Canvas as_shown(const art::Canvas& c) {
-    std::vector<uint8_t> q = art::quantise(c, 3.0f, true);
+art::Canvas as_shown(const art::Canvas& c, float dither) {
+    std::vector<uint8_t> q = art::quantise(c, dither, true);
     art::Canvas r(c.w, c.h);
     const auto& pal = art::palette();
     for (int y = 0; y < c.h; ++y)
@@ -154,23 +157,31 @@ int assetgen_pictures(const char* out_dir) {
     struct One {
         const char* name;
         art::Canvas (*draw)();
+        float dither;
     };
     const One scenery_sheets[] = {
-        {"TREEBOB1.BMP", scenery::tree1},       {"TREEBOB2.BMP", scenery::tree2},
-        {"SWAMPBOB1.BMP", scenery::swamp1},     {"SWAMPBOB2.BMP", scenery::swamp2},
-        {"WATERBOB1.BMP", scenery::water1},     {"WATERBOB2.BMP", scenery::water2},
-        {"ROCKBOB1.BMP", scenery::rock1},       {"ROCKBOB2.BMP", scenery::rock2},
-        {"STONEBOB1.BMP", scenery::stone1},     {"STONEBOB2.BMP", scenery::stone2},
-        {"MOUNTAINBOB1.BMP", scenery::mountain}, {"BRIDGEBOB1.BMP", scenery::bridge},
-        {"ANCIENTTREEBOB.BMP", scenery::ancient_tree}, {"DOORBOB.BMP", scenery::door},
-        {"CASTLEBOB.BMP", scenery::castle},
+        {"TREEBOB1.BMP", scenery::tree1, kSpriteDither},
+        {"TREEBOB2.BMP", scenery::tree2, kSpriteDither},
+        {"SWAMPBOB1.BMP", scenery::swamp1, kGroundDither},
+        {"SWAMPBOB2.BMP", scenery::swamp2, kGroundDither},
+        {"WATERBOB1.BMP", scenery::water1, kGroundDither},
+        {"WATERBOB2.BMP", scenery::water2, kGroundDither},
+        {"ROCKBOB1.BMP", scenery::rock1, kSpriteDither},
+        {"ROCKBOB2.BMP", scenery::rock2, kSpriteDither},
+        {"STONEBOB1.BMP", scenery::stone1, kSpriteDither},
+        {"STONEBOB2.BMP", scenery::stone2, kSpriteDither},
+        {"MOUNTAINBOB1.BMP", scenery::mountain, kSpriteDither},
+        {"BRIDGEBOB1.BMP", scenery::bridge, kSpriteDither},
+        {"ANCIENTTREEBOB.BMP", scenery::ancient_tree, kSpriteDither},
+        {"DOORBOB.BMP", scenery::door, kSpriteDither},
+        {"CASTLEBOB.BMP", scenery::castle, kSpriteDither},
     };
     std::vector<art::Canvas> scenery_shown;
     for (const One& s : scenery_sheets) {
         if (!ok) break;
         art::Canvas c = s.draw();
-        ok = write_sheet(dir, s.name, {c}, c.w, c.h, 1);
-        scenery_shown.push_back(as_shown(c));
+        ok = write_sheet(dir, s.name, {c}, c.w, c.h, 1, s.dither);
+        scenery_shown.push_back(as_shown(c, s.dither));
     }
 
     std::vector<out::Indexed> backs;
@@ -181,15 +192,15 @@ int assetgen_pictures(const char* out_dir) {
     if (ok) ok = out::write_bmp(dir + "/BACKGROUNDS/GAMEWIN.BMP", out::picture(world::victory(hero[22]), 6.0f));
     for (int i = 0; ok && i < 34; ++i) {
         art::Canvas cv = i == 30 ? world::game_over() : world::background(i);
-        out::Indexed p = out::picture(cv, 8.0f);
+        out::Indexed p = out::picture(cv, kGroundDither);
         char name[64];
         std::snprintf(name, sizeof name, "/BACKGROUNDS/ARRIVALBACK%d.BMP", i);
         ok = out::write_bmp(dir + name, p);
         backs.push_back(std::move(p));
     }
     if (ok)
-        ok = write_worldmap(dir + "/worldmap.png", backs, scenery_shown, as_shown(firbolg[2]), as_shown(fomorian[2]),
-                            as_shown(hero[2]));
+        ok = write_worldmap(dir + "/worldmap.png", backs, scenery_shown, as_shown(firbolg[2], kSpriteDither),
+                            as_shown(fomorian[2], kSpriteDither), as_shown(hero[2], kSpriteDither));
     textart::shutdown();
     return ok ? 1 : 0;
 }

@@ -109,7 +109,7 @@ bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>
     return true;
 }
 
-Indexed sheet(const std::vector<art::Canvas>& frames, int fw, int fh, int cols) {
+Indexed sheet(const std::vector<art::Canvas>& frames, int fw, int fh, int cols, float dither) {
     int n = static_cast<int>(frames.size());
     int rows = (n + cols - 1) / cols;
     Indexed s;
@@ -122,7 +122,7 @@ Indexed sheet(const std::vector<art::Canvas>& frames, int fw, int fh, int cols) 
         for (int x = 0; x < used_w; ++x)
             if (x % (fw + 1) == 0 || y % (fh + 1) == 0) s.px[static_cast<size_t>(y) * s.w + x] = grid;
     for (int i = 0; i < n; ++i) {
-        std::vector<uint8_t> q = art::quantise(frames[i], 3.0f, true);
+        std::vector<uint8_t> q = art::quantise(frames[i], dither, true);
         int ox = (i % cols) * (fw + 1) + 1, oy = (i / cols) * (fh + 1) + 1;
         for (int y = 0; y < fh && y < frames[i].h; ++y)
             for (int x = 0; x < fw && x < frames[i].w; ++x)

@@ -33,7 +33,9 @@ bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>
 // Sprite sheet: frames in a grid `cols` cells wide, each cell fw x fh, with a one-pixel
 // grid line (colour art::grid_index()) before every cell and after the last; the width is
 // padded with colour-0 columns to a multiple of 4. Frame i sits in column i % cols, row i / cols.
-Indexed sheet(const std::vector<art::Canvas>& frames, int fw, int fh, int cols);
+// `dither` is the ordered-dither amplitude (ground tiles use the backgrounds' amount so they
+// sit in the painted ground without a seam).
+Indexed sheet(const std::vector<art::Canvas>& frames, int fw, int fh, int cols, float dither = 3.0f);
 
 // A full picture from a canvas, quantised with ordered dither.
 Indexed picture(const art::Canvas& cv, float dither);
