@@ -158,10 +158,10 @@ Rgb forest_floor(float wx, float wy, int x, int y) {
     float blade = hash01(x, y / 2 + (x % 2), 626);
     if (blade > 0.88f) s += 0.18f;
     else if (blade < 0.08f) s -= 0.16f;
-    Rgb moss = lerp(shade(mat::leaf_dark, s), shade(mat::grass, s * 0.8f), 0.25f);
-    Rgb c = lerp(moss, shade(mat::earth, s * 0.62f), smoothstep(0.34f, 0.28f, bare + 0.03f * (hash01(x, y, 627) - 0.5f)));
+    Rgb moss = lerp(shade(mat::leaf_dark, s), shade(mat::grass, s * 0.8f), 0.4f);
+    Rgb c = lerp(moss, shade(mat::wood, s * 0.5f), 0.8f * smoothstep(0.31f, 0.25f, bare + 0.03f * (hash01(x, y, 627) - 0.5f)));
     float litter = hash01(x / 2, y / 2, 623);
-    if (bare < 0.31f && litter > 0.96f) c = shade(mat::wood, 0.55f + 0.3f * hash01(x, y, 624));
+    if (bare < 0.28f && litter > 0.96f) c = shade(mat::wood, 0.55f + 0.3f * hash01(x, y, 624));
     return c;
 }
 
