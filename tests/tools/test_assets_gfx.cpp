@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -296,4 +297,16 @@ TEST(AssetsGfx, GeneratorOutputIsByteIdenticalAcrossRuns) {
     }
     for (const auto& [name, path] : built) EXPECT_TRUE(again.count(name)) << name << " not written again";
     fs::remove_all(out);
+}
+
+// A folder that cannot be made is reported, with a failing exit status, not passed over.
+TEST(AssetsGfx, GeneratorFailsWhenItCannotWrite) {
+    const fs::path tool = fs::path(TARVOTH_BINARY_DIR) / "tools/assetgen/tarvoth-assetgen";
+    const fs::path log = fs::temp_directory_path() / ("tarvoth-assetgen-err-" + std::to_string(getpid()));
+    const std::string cmd = "\"" + tool.string() + "\" /dev/null/assets > /dev/null 2> \"" + log.string() + "\"";
+    const int rc = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) != 0);
+    const std::vector<uint8_t> err = read_bytes(log);
+    EXPECT_NE(std::string(err.begin(), err.end()).find("/dev/null/assets"), std::string::npos);
+    fs::remove(log);
 }

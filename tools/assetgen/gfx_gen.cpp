@@ -201,6 +201,10 @@ int assetgen_pictures(const char* out_dir) {
     if (ok)
         ok = write_worldmap(dir + "/worldmap.png", backs, scenery_shown, as_shown(firbolg[2], kSpriteDither),
                             as_shown(fomorian[2], kSpriteDither), as_shown(hero[2], kSpriteDither));
+    if (ok && !textart::all_drawn()) {
+        std::fprintf(stderr, "tarvoth-assetgen: the text of the pictures could not be drawn\n");
+        ok = false;
+    }
     textart::shutdown();
     return ok ? 1 : 0;
 }

@@ -13,6 +13,7 @@ namespace textart {
 namespace {
 
 const char* const kFontDir = "/usr/share/fonts/truetype/dejavu/";
+bool failed = false;
 std::map<std::pair<std::string, int>, std::pair<TTF_Font*, TTF_Font*>> fonts;  // plain, outlined
 
 TTF_Font* open_font(const std::string& file, int size, int outline) {
@@ -58,11 +59,15 @@ void blit(art::Canvas& cv, SDL_Surface* s, int x0, int y0, F&& fill) {
 bool draw(art::Canvas& cv, const std::string& s, int x, int y, const Style& st, bool centred) {
     TTF_Font* plain = open_font(st.font, st.size, 0);
     TTF_Font* outl = st.outline > 0 ? open_font(st.font, st.size, st.outline) : nullptr;
-    if (!plain || (st.outline > 0 && !outl)) return false;
+    if (!plain || (st.outline > 0 && !outl)) {
+        failed = true;
+        return false;
+    }
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* body = TTF_RenderUTF8_Blended(plain, s.c_str(), white);
     if (!body) {
         std::fprintf(stderr, "tarvoth-assetgen: cannot render text \"%s\": %s\n", s.c_str(), TTF_GetError());
+        failed = true;
         return false;
     }
     int left = centred ? x - body->w / 2 : x;
@@ -84,6 +89,8 @@ bool draw(art::Canvas& cv, const std::string& s, int x, int y, const Style& st, 
     SDL_FreeSurface(body);
     return true;
 }
+
+bool all_drawn() { return !failed; }
 
 void shutdown() {
     for (auto& kv : fonts) TTF_CloseFont(kv.second.first);

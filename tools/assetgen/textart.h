@@ -21,6 +21,9 @@ struct Style {
 // Returns false (with a message) when the font cannot be opened or the text not rendered.
 bool draw(art::Canvas& cv, const std::string& s, int x, int y, const Style& st, bool centred);
 
+// False once any draw has failed (the pictures then lack text and must not be kept).
+bool all_drawn();
+
 // Closes the fonts and the font library.
 void shutdown();
 
