@@ -36,6 +36,7 @@ struct Build {
     bool beard = false, horns = false, one_eye = false, crown = false, helmet = false, robe = false;
     bool tusks = false, hood = false, pauldrons = false;
     bool visor = false;                    // a closed helm: the face hidden behind a slit
+    bool shield = false;                   // a round shield on the off arm
     const Material* helm = &mat::slate;
     Rgb eye_colour{20, 16, 30};
     Weapon weapon = kSword;
@@ -124,6 +125,23 @@ void weapon(Canvas& cv, const Build& b, float hx, float hy, float deg) {
             break;
         }
     }
+}
+
+// A round shield: painted face, steel rim and a gold boss; seen edge-on from the side.
+void round_shield(Canvas& cv, float cx, float cy, float rx, float ry, bool back) {
+    Canvas part(cv.w, cv.h);
+    for (int y = static_cast<int>(cy - ry - 1); y <= static_cast<int>(cy + ry + 1); ++y)
+        for (int x = static_cast<int>(cx - rx - 1); x <= static_cast<int>(cx + rx + 1); ++x) {
+            float nx = (x + 0.5f - cx) / rx, ny = (y + 0.5f - cy) / ry;
+            float r2 = nx * nx + ny * ny;
+            if (r2 > 1) continue;
+            float s = light_sphere(nx * 0.7f, ny * 0.7f);
+            if (r2 > 0.72f) part.put(x, y, shade(mat::steel, s));
+            else if (back) part.put(x, y, shade(mat::wood, s * (static_cast<int>(x - cx + 20) % 3 == 0 ? 0.7f : 1.0f)));
+            else part.put(x, y, shade(mat::red, s));
+        }
+    if (!back) ellipse(part, cx, cy, std::min(rx, ry) * 0.3f, std::min(rx, ry) * 0.3f, mat::gold, 1.2f);
+    layer(cv, part);
 }
 
 // A pale arc behind a striking blade.
@@ -358,6 +376,7 @@ Canvas figure(const Build& b, const Pose& p) {
 
     // Far arm for a side view, drawn behind the body.
     const float swing = static_cast<float>(p.step) * 2.0f;
+    if (b.shield && f == kLeft) round_shield(cv, bx + tw * 0.5f, sh + b.arm_len * 0.45f, 3.2f, 7.0f, true);
     if (f == kLeft && p.attack == 0) {
         Canvas part(b.w, b.h);
         float ax = bx + 2, ay = sh + 2;
@@ -520,8 +539,12 @@ Canvas figure(const Build& b, const Pose& p) {
         }
     }
 
+    // Shield on the off arm, over it from the front, its back seen from behind.
+    if (b.shield && f == kDown) round_shield(cv, bx + sx + 1.5f, sh + b.arm_len * 0.6f, 6.5f, 7.0f, false);
+
     // Head (drawn after the body so it overlaps the shoulders).
     layer(cv, head(b, f, bx + (f == kLeft ? -1.0f : 0.0f), hy + bob * 0.0f));
+    if (b.shield && f == kUp) round_shield(cv, bx - sx - 1.5f, sh + b.arm_len * 0.6f, 6.5f, 7.0f, true);
 
     if (have_weapon_hand) {
         Canvas part(b.w, b.h);
@@ -585,6 +608,7 @@ std::vector<Canvas> walk12(const Build& b) {
 std::vector<Canvas> hero_frames() {
     Build b;
     b.cape = &mat::red;
+    b.shield = true;
     b.legs = &mat::slate;
     b.boots = &mat::leather;
     b.weapon_len = 16;
