@@ -333,8 +333,9 @@ Canvas ancient_tree() {
 
 Canvas rock1() {
     Canvas cv(40, 44);
-    boulder(cv, 20, 27, 17.5f, 15.5f, 41, mat::stone, 51, true, false);
-    boulder(cv, 30, 35, 7, 6, 41, mat::stone, 52, false, false);
+    boulder(cv, 19, 26, 17.5f, 16, 41, mat::stone, 51, true, false);
+    boulder(cv, 33, 38, 4.5f, 3.5f, 41, mat::stone, 52, false, false);
+    boulder(cv, 6, 39, 3.5f, 2.8f, 41, mat::stone, 54, false, false);
     grass_tufts(cv, 3, 37, 42, 53, 7);
     finish(cv);
     clear_margin(cv);
@@ -364,16 +365,16 @@ Canvas standing_stone(int w, int h, const std::vector<Pt>& shape, int seed, bool
         s *= 0.88f + 0.2f * value_noise(x / 4.0f, y / 7.0f, seed) + 0.06f * hash01(x, y, seed);
         Rgb c = shade(mat::slate, s);
         float lichen = value_noise(x / 3.0f, y / 3.0f, seed + 1);
-        if (lichen > 0.78f) c = shade(mat::grass_dry, s * 1.05f);
+        if (lichen > 0.84f) c = shade(mat::grass_dry, s * 1.0f);
         if (y > h - 18 && value_noise(x / 3.0f, y / 3.0f, seed + 2) > 0.5f) c = shade(mat::grass, s * 0.8f);
         return c;
     });
     if (spiral) {
         // A carved triple spiral: grooves with a lit lower lip.
-        const float cs[3][2] = {{cx - 8, 40}, {cx + 8, 40}, {cx, 54}};
+        const float cs[3][2] = {{cx - 6, 40}, {cx + 6, 40}, {cx, 51}};
         for (const auto& c : cs)
-            for (float a = 0; a < 3.2f * kTau; a += 0.05f) {
-                float r = 0.9f * a;
+            for (float a = 0; a < 2.2f * kTau; a += 0.05f) {
+                float r = 0.42f * a;
                 int x = static_cast<int>(c[0] + std::cos(a) * r), y = static_cast<int>(c[1] + std::sin(a) * r * 0.9f);
                 if (part.on(x, y)) part.put(x, y, shade(mat::slate, 0.3f));
                 if (part.on(x, y + 1)) part.put(x, y + 1, shade(mat::slate, 1.3f));
