@@ -132,6 +132,21 @@ void BM_GameFrame(benchmark::State& state)
 }
 BENCHMARK(BM_GameFrame)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
+// The present alone (palette expansion, upload, show), the part of every
+// frame that both frames above share.
+void BM_GamePresentOnly(benchmark::State& state)
+{
+    if (!start_game()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    put_scene(SCENES[0]);
+    game_frame();
+    for (auto _ : state)
+        gfx_flip();
+}
+BENCHMARK(BM_GamePresentOnly)->Unit(benchmark::kMicrosecond);
+
 // ---- The same frame from plain SDL calls ----------------------------------------
 
 struct Sprite {
