@@ -739,7 +739,7 @@ void brazier(Canvas& cv, float cx, float cy) {
         for (int x = static_cast<int>(cx - 70); x < cx + 70; ++x) {
             if (!cv.inside(x, y) || y < kPanel) continue;
             float g = 1.0f - std::hypot((x - cx) / 70.0f, (y - cy + 10) / 55.0f);
-            if (g > 0) cv.put(x, y, lerp(cv.at(x, y), shade(mat::fire, 0.9f), g * g * 0.55f));
+            if (g > 0) cv.put(x, y, lerp(cv.at(x, y), lerp(cv.at(x, y) * 1.6f, shade(mat::gold, 1.2f), 0.35f), g * g * 0.6f));
         }
     box(cv, cx - 3, cy, cx + 3, cy + 22, mat::steel, 0.7f);
     ellipse(cv, cx, cy, 11, 5, mat::steel, 0.8f);
