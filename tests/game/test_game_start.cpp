@@ -195,3 +195,39 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"BOBS/DOMNANNBOB.BMP", FailureCase::TOO_SMALL},
                       FailureCase{"SOUNDS/EVIL.WAV", FailureCase::MISSING},
                       FailureCase{"SOUNDS/ATTACK.WAV", FailureCase::GARBAGE}));
+
+TEST_F(GameRun, TheStateLineNamesEveryFieldOnce)
+{
+    frames(1);
+    std::string s = replay_state_json();
+    const std::string head =
+        "{\"frame\":1,\"phase\":\"intro\",\"intro_active\":1,\"game_won\":0,\"hit_points\":50,"
+        "\"minions_killed\":0,\"bosses_killed\":0,\"screen_col\":3,\"screen_row\":4,"
+        "\"screen_index\":0,\"hero\":{\"x\":200,\"y\":256,\"sequence\":3,\"frame\":0,"
+        "\"moving\":0,\"attacking\":0},\"firbolgs\":[{\"x\":100,\"y\":380,\"sequence\":1,"
+        "\"frame\":0,\"alive\":1,\"hp\":10},";
+    const std::string tail =
+        "\"bosses\":{\"domnann\":{\"x\":-100,\"y\":-100,\"sequence\":3,\"frame\":0,\"hit_points\":50},"
+        "\"balor\":{\"x\":-100,\"y\":-100,\"sequence\":3,\"frame\":0,\"hit_points\":100},"
+        "\"eiric\":{\"x\":-100,\"y\":-100,\"sequence\":3,\"frame\":0,\"hit_points\":150}},"
+        "\"looping\":[],\"quit\":false}";
+    EXPECT_EQ(s.substr(0, head.size()), head);
+    ASSERT_GE(s.size(), tail.size());
+    EXPECT_EQ(s.substr(s.size() - tail.size()), tail);
+    size_t alive = 0;
+    for (size_t at = s.find("\"alive\""); at != std::string::npos; at = s.find("\"alive\"", at + 1))
+        ++alive;
+    EXPECT_EQ(alive, 30u);
+    EXPECT_NE(s.find("\"fomorians\":[{\"x\":200,\"y\":300,\"sequence\":3,"), std::string::npos);
+
+    // Whole numbers print without a fraction; others keep theirs.
+    game.hero_bob.x = 12.5f;
+    s = replay_state_json();
+    EXPECT_NE(s.find("\"hero\":{\"x\":12.5,\"y\":256,"), std::string::npos) << s;
+
+    // In play with the outdoor music on, the looping list names it.
+    hold({DIK_SPACE});
+    frames(1);
+    EXPECT_NE(replay_state_json().find("\"phase\":\"play\""), std::string::npos);
+    EXPECT_NE(replay_state_json().find("\"looping\":[\"arrival\"]"), std::string::npos);
+}
