@@ -631,8 +631,8 @@ namespace {
 // Signed distance to the cave's floor (negative on the floor): one wide chamber and the
 // tunnel that leads out through the left edge.
 float cave_floor(float x, float y) {
-    float nx = (x - 340) / 285.0f, ny = (y - 315) / 135.0f;
-    float chamber = (std::sqrt(nx * nx + ny * ny) - 1.0f) * 135.0f;
+    float nx = (x - 345) / 290.0f, ny = (y - 300) / 150.0f;
+    float chamber = (std::sqrt(nx * nx + ny * ny) - 1.0f) * 150.0f;
     float tunnel = seg_dist(x, y, {-40, 272}, {140, 285}, nullptr) - 56.0f;
     float d = std::min(chamber, tunnel);
     return d + 22.0f * (fbm(x / 45.0f, y / 45.0f, 1000, 3) - 0.5f);
