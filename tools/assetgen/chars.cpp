@@ -511,7 +511,7 @@ Canvas figure(const Build& b, const Pose& p) {
             k = keys[p.attack - 1];
             arm(bx + sx, sh + 2, bx + sx + 1, sh + b.arm_len, 1.0f);
         } else if (f == kUp) {
-            const Key keys[3] = {{bx + sx + 2, hip - 1, 60}, {bx + sx + 2, sh + 1, 320}, {bx + 3, sh - 3, 272}};
+            const Key keys[3] = {{bx + sx + 3, sh + 7, 12}, {bx + sx + 2, sh + 1, 320}, {bx + 3, sh - 3, 272}};
             k = keys[p.attack - 1];
             arm(bx - sx, sh + 2, bx - sx - 1, sh + b.arm_len, 0.9f);
         } else {
