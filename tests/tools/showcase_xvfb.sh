@@ -12,12 +12,19 @@ for tool in xvfb-run xdotool xwd convert; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
 done
 
+# Under AddressSanitizer, SDL's X11 driver unloads the X libraries it opened
+# before the leak check runs, so their allocations show up as leaks of an
+# unknown module that no suppression can name. Leaks of our own code are
+# checked by the headless runs under the dummy driver (test_showcase).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 result="$scratch/result"
 : >"$result"
 
-SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+# The software renderer: no OpenGL driver threads in the run.
+SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   prog="$1"; scratch="$2"; result="$scratch/result"
   note() { echo "$*" >>"$result"; }
   shot() { xwd -root -silent | convert xwd:- "$scratch/$1.png"; }
