@@ -218,7 +218,7 @@ Canvas head(const Build& b, Facing f, float cx, float hy) {
     // Face.
     Rgb eye = b.eye_colour;
     if (b.visor) {
-        // nothing more: the face is behind the helm
+        // The face is behind the helm: no features to draw.
     } else if (f == kDown) {
         if (b.one_eye) {
             float er = rx * 0.34f;
@@ -231,7 +231,7 @@ Canvas head(const Build& b, Facing f, float cx, float hy) {
             for (int s = -1; s <= 1; s += 2) {
                 int ex = static_cast<int>(std::floor(cx + s * rx * 0.36f));
                 int ey = static_cast<int>(std::floor(hy + ry * 0.18f));
-                cv.put(ex, ey, glowing ? eye : eye);
+                cv.put(ex, ey, eye);
                 cv.put(ex, ey + 1, glowing ? eye * 0.45f : eye);
                 if (glowing) cv.put(ex - s, ey, eye * 0.8f);
                 if (!b.helmet) cv.put(ex, ey - 2, shade(*b.hair, 0.35f));  // brow
@@ -302,9 +302,6 @@ Canvas head(const Build& b, Facing f, float cx, float hy) {
     }
     if (b.horns) {
         for (int s = -1; s <= 1; s += 2) {
-            if (f == kLeft && s < 0) {
-                // the near horn curls back over the head
-            }
             float bx = cx + s * rx * 0.65f, by = hy - ry * 0.55f;
             float mx = bx + s * rx * 0.55f, my = by - ry * 0.55f;
             float ex = mx + s * rx * 0.1f, ey = my - ry * 0.5f;
@@ -491,9 +488,6 @@ Canvas figure(const Build& b, const Pose& p) {
                         hand_y = sh + b.arm_len * 0.75f;
                         wdeg = i < 0 ? 245 : 295;
                     }
-                    if (f == kUp && b.weapon != kSpear && b.weapon != kStaff && b.weapon != kAxe) {
-                        // seen from behind, the weapon is carried in front: it shows below the hand only
-                    }
                     arm(ax, ay, hand_x, hand_y, 1.0f);
                 } else {
                     arm(ax, ay, hx, hyy, 1.0f);
@@ -543,7 +537,7 @@ Canvas figure(const Build& b, const Pose& p) {
     if (b.shield && f == kDown) round_shield(cv, bx + sx + 1.5f, sh + b.arm_len * 0.6f, 6.5f, 7.0f, false);
 
     // Head (drawn after the body so it overlaps the shoulders).
-    layer(cv, head(b, f, bx + (f == kLeft ? -1.0f : 0.0f), hy + bob * 0.0f));
+    layer(cv, head(b, f, bx + (f == kLeft ? -1.0f : 0.0f), hy));
     if (b.shield && f == kUp) round_shield(cv, bx - sx - 1.5f, sh + b.arm_len * 0.6f, 6.5f, 7.0f, true);
 
     if (have_weapon_hand) {

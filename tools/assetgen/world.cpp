@@ -624,7 +624,7 @@ void panel(Canvas& cv) {
         for (int x = 0; x < 640; ++x) cv.put(x, y, cv.at(x, y) * (0.55f + 0.1f * (y - kPanel)));
 }
 
-// ---- Lairs ----------------------------------------------------------------------------
+// Lairs.
 
 namespace {
 
@@ -893,7 +893,7 @@ Canvas lair_throne() {
     return cv;
 }
 
-// ---- Title, victory and game-over pictures --------------------------------------------
+// Title, victory and game-over pictures.
 
 namespace {
 
