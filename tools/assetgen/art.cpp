@@ -311,19 +311,6 @@ void outline(Canvas& cv, float darkness) {
                 cv.put(x, y, (cv.at(x - 1, y) + cv.at(x + 1, y) + cv.at(x, y - 1) + cv.at(x, y + 1)) * 0.25f);
 }
 
-void rim_shade(Canvas& cv, float amount) {
-    std::vector<uint8_t> orig = cv.m;
-    for (int y = 0; y < cv.h; ++y) {
-        for (int x = 0; x < cv.w; ++x) {
-            size_t i = static_cast<size_t>(y) * cv.w + x;
-            if (!orig[i]) continue;
-            bool edge_r = x + 1 >= cv.w || !orig[i + 1];
-            bool edge_b = y + 1 >= cv.h || !orig[i + cv.w];
-            if (edge_r || edge_b) cv.c[i] = cv.c[i] * amount;
-        }
-    }
-}
-
 void dither_shadow(Canvas& cv, float cx, float cy, float rx, float ry) {
     for (int y = static_cast<int>(cy - ry); y <= static_cast<int>(cy + ry); ++y)
         for (int x = static_cast<int>(cx - rx); x <= static_cast<int>(cx + rx); ++x) {
@@ -365,9 +352,6 @@ std::vector<uint8_t> quantise(const Canvas& cv, float dither, bool keyed) {
     return out;
 }
 
-}  // namespace art
-
-namespace art {
 
 void capsule(Canvas& cv, float x0, float y0, float x1, float y1, float r0, float r1, const Material& m,
              float bright) {
@@ -408,9 +392,6 @@ void layer(Canvas& cv, const Canvas& part, float darkness) {
             if (part.on(x, y)) cv.put(x, y, part.at(x, y));
 }
 
-}  // namespace art
-
-namespace art {
 
 float periodic_noise(float x, float y, int period, int seed) {
     float fx = std::floor(x), fy = std::floor(y);

@@ -103,8 +103,6 @@ void rod(Canvas& cv, float x0, float y0, float x1, float y1, float width, const 
 
 // Dark outline one pixel outside the figure; colour from the neighbour, darkened.
 void outline(Canvas& cv, float darkness = 0.28f);
-// Darken the figure's own edge pixels that face away from the light.
-void rim_shade(Canvas& cv, float amount = 0.75f);
 // A dithered shadow (every other pixel) under a figure: only on undrawn pixels.
 void dither_shadow(Canvas& cv, float cx, float cy, float rx, float ry);
 // Copy `src` onto `dst` at (ox, oy), optionally mirrored left-right.
@@ -144,18 +142,12 @@ void polygon_fn(Canvas& cv, const std::vector<Pt>& pts, F&& colour_at) {
     }
 }
 
-}  // namespace art
-
-namespace art {
 // A tapered capsule from (x0,y0) radius r0 to (x1,y1) radius r1, shaded as a rounded limb.
 void capsule(Canvas& cv, float x0, float y0, float x1, float y1, float r0, float r1, const Material& m,
              float bright = 1.0f);
 // Draws `part` over `cv`; where the part covers pixels already drawn, a dark contour of the
 // part's own colour separates the two (the inner lines of a sprite).
 void layer(Canvas& cv, const Canvas& part, float darkness = 0.38f);
-}  // namespace art
-
-namespace art {
 // Value noise whose lattice repeats every `period` cells in x and y (for seamless tiles).
 float periodic_noise(float x, float y, int period, int seed);
 }  // namespace art
