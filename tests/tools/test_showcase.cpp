@@ -267,6 +267,19 @@ TEST_F(Showcase, PaletteRotatesOneEntryUpAndFileRoundTrips) {
     EXPECT_GT(moved, 16);
 }
 
+TEST_F(Showcase, BlinkingColoursAlternate) {
+    // The first blinker (entry 220, square at x 320..379) starts off (grey)
+    // and turns red after its off time, then back.
+    const uint32_t off = 0x141414;
+    const uint32_t on = 0xFF0000;
+    const Outcome first = scene("palette", 2);
+    const Outcome second = scene("palette", 10);
+    const Outcome third = scene("palette", 20);
+    EXPECT_EQ(first.shot.at(350, 320), off);
+    EXPECT_EQ(second.shot.at(350, 320), on);
+    EXPECT_EQ(third.shot.at(350, 320), off);
+}
+
 TEST_F(Showcase, BobsBounceWrapAndClone) {
     const Outcome r = scene("bobs", 30);
     const auto f = fields(r.lines.at("bobs"));
