@@ -436,8 +436,10 @@ TEST(MidiRealDevice, ThreadPlaysTheSongToItsEnd) {
     if (!have_soundfont()) {
         GTEST_SKIP() << "no SoundFont at " << SYNTH_DEFAULT_SOUNDFONT;
     }
+    // OpenAL's null backend plays in real time without a sound card.
+    ::setenv("ALSOFT_DRIVERS", "null", 0);
     if (!audio_open()) {
-        GTEST_SKIP() << "no audio device (run with ALSOFT_DRIVERS=null)";
+        GTEST_SKIP() << "no audio device";
     }
     ASSERT_EQ(audio_is_loopback(), 0);
     ASSERT_EQ(midi_init(), 1);
