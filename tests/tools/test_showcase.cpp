@@ -363,6 +363,25 @@ TEST_F(Showcase, WindowedModeIsAWindowOfTheScreenSize) {
     EXPECT_EQ(f.at("window"), "640x480");
 }
 
+TEST_F(Showcase, ControllerAxesAndButtonsShow) {
+    // The simulated controller holds X full right, Y full up, button 3 and
+    // the hat right; one more button walks along (button 11 by frame 19).
+    const Outcome r = scene("input", 20, "--virtual-controller");
+    const auto f = fields(r.lines.at("input"));
+    EXPECT_EQ(f.at("controller"), "1");
+    EXPECT_EQ(f.at("x"), "100");
+    EXPECT_EQ(f.at("y"), "-100");
+    EXPECT_EQ(f.at("held"), "3,11");
+    EXPECT_EQ(f.at("hat"), "9000");
+    // Bars are 200 pixels from x = 20: X is filled to its end, Y not at all.
+    EXPECT_EQ(r.shot.at(215, 156), r.shot.at(25, 156));
+    EXPECT_NE(r.shot.at(25, 156), r.shot.at(25, 176));
+    EXPECT_EQ(r.shot.at(25, 176), r.shot.at(215, 176));
+    // Button boxes are 24 pixels apart from x = 20, y = 280.
+    EXPECT_NE(r.shot.at(20 + 3 * 24 + 10, 290), r.shot.at(20 + 10, 290));
+    EXPECT_EQ(r.shot.at(20 + 11 * 24 + 10, 290), r.shot.at(20 + 3 * 24 + 10, 290));
+}
+
 TEST_F(Showcase, ModeRoundTripLeavesTheDisplayAsItWas) {
     // Through the 16-bit and windowed modes and a palette that rotates, then
     // back: the lines scene looks exactly as when it runs alone.

@@ -57,6 +57,7 @@ struct Options {
     std::string shot_dir;     // one picture per scene
     std::string shot_ext = "png";
     std::string log_path;
+    bool virtual_controller = false;  // a simulated game controller for the input scene
 };
 
 Options options;
@@ -72,6 +73,8 @@ std::string note;
 std::array<uint8_t, 256> previous_keys{};
 int audio_peak = 0;
 bool opened_loopback = false;
+SDL_Joystick* virtual_pad = nullptr;
+int total_frames = 0;
 
 int find_scene(const std::string& name) {
     for (size_t i = 0; i < SCENES.size(); ++i) {
@@ -114,10 +117,12 @@ bool enter_asset_folder() {
 void usage() {
     std::printf(
         "usage: tarvoth-showcase [--scene NAME[,NAME...]] [--all] [--frames N]\n"
-        "                        [--shot PATH] [--shot-dir DIR] [--shot-ext png|bmp] [--log PATH] [--list]\n"
+        "                        [--shot PATH] [--shot-dir DIR] [--shot-ext png|bmp] [--log PATH]\n"
+        "                        [--virtual-controller] [--list]\n"
         "  Without --frames the showcase is interactive, starting at the first scene named.\n"
         "  With --frames it runs each named scene N frames, prints one summary line per\n"
         "  scene and saves the last frame of each (--shot-dir) or of the last (--shot).\n"
+        "  --virtual-controller attaches a simulated game controller that moves by itself.\n"
         "scenes:\n");
     for (const Scene* s : SCENES) {
         std::printf("  %-12s %s\n", s->name, s->title);
@@ -182,6 +187,8 @@ bool parse(int argc, char** argv) {
             if (!value(&options.log_path)) {
                 return false;
             }
+        } else if (arg == "--virtual-controller") {
+            options.virtual_controller = true;
         } else if (arg == "--list" || arg == "--help" || arg == "-h") {
             usage();
             std::exit(0);
@@ -313,6 +320,49 @@ void pump_audio() {
     }
 }
 
+// A controller SDL simulates: six axes, 32 buttons and a hat, for trying the
+// input scene without a device.
+void attach_virtual_pad() {
+    // SDL drops controller input while no window of ours has the focus, as
+    // in a headless run.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+        return;
+    }
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = 6;
+    desc.nbuttons = 32;
+    desc.nhats = 1;
+    desc.name = "Showcase virtual pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index >= 0) {
+        virtual_pad = SDL_JoystickOpen(index);
+    }
+    if (virtual_pad == nullptr) {
+        std::fprintf(stderr, "tarvoth-showcase: no virtual controller: %s\n", SDL_GetError());
+    }
+}
+
+// The simulated controller's state for frame n: X full right, Y full up,
+// button 3 held and the hat right; the other axes sweep and one more button
+// walks along the row.
+void move_virtual_pad(int n) {
+    if (virtual_pad == nullptr) {
+        return;
+    }
+    SDL_JoystickSetVirtualAxis(virtual_pad, 0, 32767);
+    SDL_JoystickSetVirtualAxis(virtual_pad, 1, -32768);
+    for (int axis = 2; axis < 6; ++axis) {
+        SDL_JoystickSetVirtualAxis(virtual_pad, axis, Sint16((n * 997 * axis) % 65536 - 32768));
+    }
+    for (int b = 0; b < 32; ++b) {
+        SDL_JoystickSetVirtualButton(virtual_pad, b, b == 3 || b == 8 + (n / 5) % 24 ? SDL_PRESSED : SDL_RELEASED);
+    }
+    SDL_JoystickSetVirtualHat(virtual_pad, 0, SDL_HAT_RIGHT);
+}
+
 int showcase_init() {
     math_init_tables();
     // The palette every 8-bit scene starts from, also when the first mode is 16-bit.
@@ -321,6 +371,9 @@ int showcase_init() {
     input_init();
     kbd_init();
     mouse_init();
+    if (options.virtual_controller) {
+        attach_virtual_pad();
+    }
     joy_init(-100, 100, -100, 100, 10);
     if (headless) {
         // Rendered on demand: music and sound keep pace with the frames.
@@ -336,6 +389,7 @@ int showcase_frame() {
     clock_start();
     kbd_read();
     mouse_read();
+    move_virtual_pad(total_frames++);
     joy_read();
 
     if (!headless) {
@@ -399,6 +453,11 @@ int showcase_shutdown() {
     mouse_release();
     kbd_release();
     input_shutdown();
+    if (virtual_pad != nullptr) {
+        SDL_JoystickClose(virtual_pad);
+        virtual_pad = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
     gfx_shutdown();
     return 1;
 }

@@ -217,10 +217,18 @@ void input_frame(int) {
 }
 
 std::string input_report() {
-    char text[128];
-    std::snprintf(text, sizeof text, "pointer=%d,%d buttons=%d%d%d%d controller=%d", pointer_x, pointer_y,
-                  mouse_state.buttons[0] != 0, mouse_state.buttons[1] != 0, mouse_state.buttons[2] != 0,
-                  mouse_state.buttons[3] != 0, joy_found);
+    char text[256];
+    std::string held;
+    for (int b = 0; b < 32; ++b) {
+        if (joy_state.buttons[b]) {
+            held += (held.empty() ? "" : ",") + std::to_string(b);
+        }
+    }
+    std::snprintf(text, sizeof text, "pointer=%d,%d buttons=%d%d%d%d controller=%d x=%d y=%d held=%s hat=%d",
+                  pointer_x, pointer_y, mouse_state.buttons[0] != 0, mouse_state.buttons[1] != 0,
+                  mouse_state.buttons[2] != 0, mouse_state.buttons[3] != 0, joy_found, int(joy_state.x),
+                  int(joy_state.y), held.empty() ? "-" : held.c_str(),
+                  joy_state.pov[0] == 0xFFFFFFFFu ? -1 : int(joy_state.pov[0]));
     return text;
 }
 
