@@ -106,6 +106,9 @@ int SDLCALL watch_wheel(void*, SDL_Event* event) {
 }
 
 bool init_joystick_subsystem() {
+    // The controller is read in the background too, as the keyboard and mouse
+    // are: SDL would otherwise drop its input while another window has focus.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
 }
 

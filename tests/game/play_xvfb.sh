@@ -3,6 +3,11 @@
 # stands still without keys), and ESCAPE fades the picture to green and ends
 # the program with exit code 0.
 set -euo pipefail
+# Under AddressSanitizer, SDL's X11 driver unloads the X libraries it opened
+# before the leak check runs, so their allocations show up as leaks of an
+# unknown module that no suppression can name. Our own leaks are checked by the
+# runs under the dummy video driver.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 bin="$(cd "${TARVOTH_BINARY_DIR:-.}" && pwd)"
 prog="$bin/tarvoth"
 assets="$bin/assets"

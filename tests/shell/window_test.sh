@@ -3,6 +3,11 @@
 # exit code 0 within a few seconds.
 # Set TARVOTH_WINDOW_SHOT=/path/shot.png to keep a screenshot of the screen.
 set -euo pipefail
+# Under AddressSanitizer, SDL's X11 driver unloads the X libraries it opened
+# before the leak check runs, so their allocations show up as leaks of an
+# unknown module that no suppression can name. Our own leaks are checked by the
+# runs under the dummy video driver.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 bin="${TARVOTH_BINARY_DIR:-.}"
 prog="$(cd "$bin" && pwd)/tarvoth"
 if [ ! -x "$prog" ]; then
