@@ -19,14 +19,40 @@ void step_pause() {
     clock_wait(TRANSITION_STEP_MS);
 }
 
-// Shows the picture on screen with the palette just set. The display turns
+// Presents the primary surface: the picture on screen. The display turns
 // indices into colours when presenting, so a palette change is seen only when
-// the frame is presented again; the primary surface holds that frame (every
-// flip copies it there). Without a display, or while the primary is locked,
-// only the palette changes.
+// the frame is presented again; the primary holds that frame (every flip
+// copies it there). While the primary is locked through the display module the
+// lock is let go for the present and taken again: the platform's surfaces are
+// plain memory, so the caller's pointer stays valid. Without a display, or
+// while someone else holds a lock, nothing is shown.
+void show_primary() {
+    if (gfx_primary == nullptr) {
+        return;
+    }
+    const bool relock = gfx_primary_buffer != nullptr;
+    if (vid_surface_locked(gfx_primary) && !relock) {
+        return;
+    }
+    if (relock) {
+        vid_surface_unlock(gfx_primary);
+    }
+    (void)vid_present(gfx_primary);
+    if (relock) {
+        int32_t pitch = 0;
+        (void)vid_surface_lock(gfx_primary, &pitch);
+    }
+}
+
 void show_palette_step() {
-    if (gfx_primary != nullptr && !vid_surface_locked(gfx_primary)) {
-        (void)vid_present(gfx_primary);
+    show_primary();
+}
+
+// Bars and the dissolve draw into the memory the caller passes; when that is
+// the primary surface's, each step is shown while the effect runs.
+void show_drawn_step(const uint8_t* buffer) {
+    if (buffer != nullptr && buffer == gfx_primary_buffer) {
+        show_primary();
     }
 }
 
@@ -94,7 +120,12 @@ void dissolve(uint8_t* buffer, int pitch) {
         return;
     }
     const int64_t passes = 4 * int64_t(w) * h;
+    // The dissolve has no pauses; the screen follows it 32 times.
+    const int64_t show_every = std::max<int64_t>(1, passes / 32);
     for (int64_t n = 0; n <= passes; ++n) {
+        if (n % show_every == 0) {
+            show_drawn_step(buffer);
+        }
         // Row first, then column: the order the random numbers are drawn in.
         const int y = std::rand() % h;
         const int x = std::rand() % w;
@@ -104,6 +135,7 @@ void dissolve(uint8_t* buffer, int pitch) {
             plot_pixel16(x, y, 0, reinterpret_cast<uint16_t*>(buffer), pitch);
         }
     }
+    show_drawn_step(buffer);
 }
 
 }  // namespace
@@ -151,12 +183,14 @@ void gfx_screen_transition(int effect, uint8_t* buffer, int pitch) {
         for (int i = 0; i < screen_width / 2; i += 2) {
             step_pause();
             close_columns(i, buffer, pitch);
+            show_drawn_step(buffer);
         }
         break;
     case TRANSITION_BARS_HORIZONTAL:
         for (int i = 0; i < screen_height / 2; i += 2) {
             step_pause();
             close_rows(i, buffer, pitch);
+            show_drawn_step(buffer);
         }
         break;
     case TRANSITION_BARS_BOTH: {
@@ -168,6 +202,7 @@ void gfx_screen_transition(int effect, uint8_t* buffer, int pitch) {
                 close_rows(i % half_height, buffer, pitch);
             }
             close_columns(i, buffer, pitch);
+            show_drawn_step(buffer);
         }
         break;
     }

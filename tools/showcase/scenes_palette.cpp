@@ -55,9 +55,10 @@ void transitions_frame(int n) {
     if (n % period == period - 1 || showcase_pressed(DIK_SPACE)) {
         last_transition = next_transition;
         next_transition = (next_transition + 1) % int(TRANSITION_NAMES.size());
-        buffer = gfx_lock_back_surface();
-        gfx_screen_transition(last_transition, buffer, gfx_back_pitch);
-        gfx_unlock_back_surface();
+        // The effect runs on the picture on screen, step by step.
+        buffer = gfx_lock_primary_surface();
+        gfx_screen_transition(last_transition, buffer, gfx_primary_pitch);
+        gfx_unlock_primary_surface();
         if (!transitions_ran.empty()) {
             transitions_ran += ",";
         }

@@ -294,4 +294,39 @@ TEST_F(Transition, FadeStepsReachTheDisplay) {
     vid_close_window();
 }
 
+// Bars drawn into the locked primary surface, the picture on screen, are shown
+// step by step while the effect runs, and the lock is held again afterwards.
+TEST_F(Transition, BarsOnThePrimaryReachTheDisplayStepByStep) {
+    ASSERT_EQ(vid_open_window("bars", 0, 0, 64, 48), 1) << vid_error();
+    ASSERT_EQ(gfx_init(64, 48, 8, 1), 1) << vid_error();
+    PaletteEntry pal[256];
+    for (auto& e : pal) e = entry(0, 0, 0, 0);
+    pal[3] = entry(255, 255, 255, 0);
+    pal_set_palette(pal);
+    gfx_fill_surface(gfx_back, 3, nullptr);
+    ASSERT_EQ(gfx_flip(), 1);
+
+    std::vector<uint32_t> frame(64 * 48);
+    std::set<int> black_columns_seen;
+    clock_state.on_read = [&](uint32_t) {
+        ASSERT_EQ(vid_last_frame(frame.data(), 64, 48), 1);
+        int black = 0;
+        for (int x = 0; x < 64; ++x) black += (frame[size_t(24 * 64 + x)] & 0xFFFFFF) == 0;
+        black_columns_seen.insert(black);
+    };
+    uint8_t* buffer = gfx_lock_primary_surface();
+    ASSERT_NE(buffer, nullptr);
+    gfx_screen_transition(TRANSITION_BARS_VERTICAL, buffer, gfx_primary_pitch);
+    clock_state.on_read = nullptr;
+    EXPECT_EQ(gfx_primary_buffer, buffer);
+    EXPECT_EQ(gfx_unlock_primary_surface(), 1);
+    // 16 steps of four columns each: the screen showed every stage from none
+    // to all but the last.
+    EXPECT_GE(black_columns_seen.size(), 16u);
+    ASSERT_EQ(vid_last_frame(frame.data(), 64, 48), 1);
+    for (int x = 0; x < 64; ++x) EXPECT_EQ(frame[size_t(24 * 64 + x)] & 0xFFFFFF, 0u) << x;
+    gfx_shutdown();
+    vid_close_window();
+}
+
 }  // namespace
