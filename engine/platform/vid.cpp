@@ -47,10 +47,15 @@ int mode_bpp = 0;
 int mode_format = 0;
 bool want_555 = false;
 
-// Presented frames as 0xFFRRGGBB, kept for vid_last_frame.
-std::vector<uint32_t> last_frame;
+// The last presented frame for vid_last_frame: the surface's pixels, packed
+// rows, and the colour table it was shown with. Kept in the surface's own
+// depth (a quarter of the converted size at 8 bits) and expanded only when
+// someone asks for it.
+std::vector<uint8_t> last_pixels;
+std::array<uint32_t, 256> last_lut{};
 int last_width = 0;
 int last_height = 0;
+int last_format = 0;
 
 // The display palette: the attached VidPalette feeds the lookup table used
 // when presenting and the one SDL palette every 8-bit surface shares (so SDL
@@ -367,17 +372,20 @@ int vid_set_mode(int width, int height, int bpp, VidMode mode)
     if (texture)
         SDL_DestroyTexture(texture);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                 width, height);
     if (!texture) {
         set_sdl_error("cannot create the display texture");
         return 0;
     }
+    // The frame replaces what is there: no blending (SDL would blend an
+    // ARGB texture by default, a multiply per pixel for nothing).
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     mode_width = width;
     mode_height = height;
     mode_bpp = bpp;
     mode_format = bpp == 8 ? 8 : (want_555 ? 15 : 16);
-    last_frame.clear();
+    last_pixels.clear();
     last_width = last_height = 0;
     error_text.clear();
     return 1;
@@ -519,22 +527,35 @@ int vid_present(VidSurface* surface)
                             present_lut.data());
     else
         vid_convert_16(src, surface->sdl->pitch, out, pitch, mode_width, mode_height, mode_format);
-    last_frame.resize(size_t(mode_width) * size_t(mode_height));
+    SDL_UnlockTexture(texture);
+    const size_t row_bytes = size_t(mode_width) * (mode_bpp == 8 ? 1 : 2);
+    last_pixels.resize(row_bytes * size_t(mode_height));
     for (int y = 0; y < mode_height; ++y)
-        std::memcpy(last_frame.data() + size_t(y) * size_t(mode_width),
-                    static_cast<const uint8_t*>(pixels) + int64_t(y) * pitch, size_t(mode_width) * 4);
+        std::memcpy(last_pixels.data() + row_bytes * size_t(y),
+                    src + int64_t(y) * surface->sdl->pitch, row_bytes);
+    last_lut = present_lut;
+    last_format = mode_format;
     last_width = mode_width;
     last_height = mode_height;
-    SDL_UnlockTexture(texture);
 
     VidRect r{};
-    if (!vid_output_rect(&r)) {
+    int ow = 0, oh = 0;
+    if (!vid_output_rect(&r) || SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0) {
         set_sdl_error("cannot read the window's output size");
         return 0;
     }
     const SDL_Rect dst{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    // Black letterbox bars around the picture; the picture covers the rest,
+    // so the window is never cleared twice over.
+    const SDL_Rect bars[4] = {
+        {0, 0, ow, r.top},
+        {0, r.bottom, ow, oh - r.bottom},
+        {0, r.top, r.left, dst.h},
+        {r.right, r.top, ow - r.right, dst.h},
+    };
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    if (SDL_RenderClear(renderer) != 0 || SDL_RenderCopy(renderer, texture, nullptr, &dst) != 0) {
+    if (SDL_RenderFillRects(renderer, bars, 4) != 0 ||
+        SDL_RenderCopy(renderer, texture, nullptr, &dst) != 0) {
         set_sdl_error("cannot draw the frame");
         return 0;
     }
@@ -544,10 +565,15 @@ int vid_present(VidSurface* surface)
 
 int vid_last_frame(uint32_t* out, int width, int height)
 {
-    if (!out || last_frame.empty() || width != last_width || height != last_height)
+    if (!out || last_pixels.empty() || width != last_width || height != last_height)
         return 0;
-    for (size_t i = 0; i < last_frame.size(); ++i)
-        out[i] = last_frame[i] & 0x00FFFFFFu;
+    const int32_t out_pitch = width * 4;
+    if (last_format == 8)
+        vid_convert_indexed(last_pixels.data(), width, out, out_pitch, width, height, last_lut.data());
+    else
+        vid_convert_16(last_pixels.data(), width * 2, out, out_pitch, width, height, last_format);
+    for (size_t i = 0; i < size_t(width) * size_t(height); ++i)
+        out[i] &= 0x00FFFFFFu;
     return 1;
 }
 
