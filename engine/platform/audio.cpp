@@ -217,7 +217,21 @@ AudioVoice* audio_voice_create(const uint8_t* samples, size_t size, int rate) {
 
 AudioVoice* audio_voice_duplicate(const AudioVoice* voice) {
     if (!voice_live(voice) || !voice->samples || voice->samples->id == 0) return nullptr;
-    return make_voice(voice->samples);
+    AudioVoice* copy = make_voice(voice->samples);
+    if (copy == nullptr) return nullptr;
+    // The copy starts with the source's rate, level and pan, so a sound whose
+    // rate was set plays at the same pitch from every copy; from here on
+    // each is changed on its own.
+    ALfloat pitch = 1.0f;
+    ALfloat x = 0.0f, y = 0.0f, z = -1.0f;
+    alGetSourcef(voice->source, AL_PITCH, &pitch);
+    alGetSource3f(voice->source, AL_POSITION, &x, &y, &z);
+    alSourcef(copy->source, AL_PITCH, pitch);
+    alSource3f(copy->source, AL_POSITION, x, y, z);
+    copy->attenuation = voice->attenuation;
+    copy->pan_boost = voice->pan_boost;
+    apply_gain(copy);
+    return copy;
 }
 
 void audio_voice_destroy(AudioVoice* voice) {

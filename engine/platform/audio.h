@@ -41,7 +41,7 @@ struct AudioVoice;
 AudioVoice* audio_voice_create(const uint8_t* samples, size_t size, int rate);
 
 // A second voice on the same sample buffer with its own position, gain, pitch
-// and pan (starting at the defaults). Null on failure.
+// and pan (starting at the source's gain, pitch and pan). Null on failure.
 AudioVoice* audio_voice_duplicate(const AudioVoice* voice);
 
 // Stops and frees the voice; the sample buffer goes with its last voice.

@@ -341,6 +341,33 @@ TEST_F(SndTest, ReplicaPlaysOnItsOwnAndOutlivesItsSource) {
     EXPECT_EQ(snd_replicate(id), -1);  // an entry without a sound has nothing to share
 }
 
+TEST_F(SndTest, ReplicaStartsWithTheSourcesRateLevelAndPan) {
+    // 0.1 s recorded at 22050 Hz, set to play at that rate, quietened and
+    // panned hard right before it is copied.
+    const int id = load("fast", simple_wav(22050, sine(2205, 0.05)));
+    ASSERT_EQ(id, 0);
+    ASSERT_EQ(snd_set_freq(id, 22050), 1);
+    ASSERT_EQ(snd_set_volume(id, 50), 1);
+    ASSERT_EQ(snd_set_pan(id, 10000), 1);
+    const int copy = snd_replicate(id);
+    ASSERT_EQ(copy, 1);
+    ASSERT_EQ(snd_play(copy, 0), 1);
+    EXPECT_NEAR(frames_until_stopped(copy), 2205, 40);
+
+    ASSERT_EQ(snd_play(copy, DSBPLAY_LOOPING), 1);
+    render_level(512);
+    const Level level = render_level(4096);
+    EXPECT_NEAR(level.right, -15.0, 0.5);
+    EXPECT_LT(level.left, -60);
+
+    // Changed afterwards, the copy goes its own way.
+    ASSERT_EQ(snd_set_freq(copy, 11025), 1);
+    ASSERT_EQ(snd_play(copy, 0), 1);
+    EXPECT_NEAR(frames_until_stopped(copy), 2 * 2205, 40);
+    ASSERT_EQ(snd_play(id, 0), 1);
+    EXPECT_NEAR(frames_until_stopped(id), 2205, 40);
+}
+
 TEST_F(SndTest, IdsOutsideTheTableChangeNothing) {
     ASSERT_EQ(load("one", simple_wav(11025, sine(100, 0.05))), 0);
     const auto before = sound_table;
