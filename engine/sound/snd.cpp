@@ -206,6 +206,8 @@ int snd_set_volume(int id, int volume) {
 int snd_set_freq(int id, int freq) {
     AudioVoice* voice = voice_of(id);
     if (voice == nullptr || !(sound_table[id].control_flags & DSBCAPS_CTRLFREQUENCY)) return 0;
+    // 0 asks for the rate the sound was made with.
+    if (freq == 0) freq = SND_DEFAULT_RATE;
     if (freq < 100 || freq > 200000) return 0;
     return audio_voice_set_rate(voice, freq);
 }

@@ -102,8 +102,9 @@ int snd_delete_all();
 // -10000..0, for an entry without a sound, or without DSBCAPS_CTRLVOLUME.
 int snd_set_volume(int id, int volume);
 
-// Playback rate in Hz (100-200000). Returns 0 for other values, an entry
-// without a sound, or without DSBCAPS_CTRLFREQUENCY.
+// Playback rate in Hz (100-200000; 0 restores SND_DEFAULT_RATE). Returns 0
+// for other values, an entry without a sound, or without
+// DSBCAPS_CTRLFREQUENCY.
 int snd_set_freq(int id, int freq);
 
 // Pan -10000 (left) .. 0 (centre) .. 10000 (right). Returns 0 for other

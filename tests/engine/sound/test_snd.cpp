@@ -277,6 +277,11 @@ TEST_F(SndTest, FileRateIsIgnoredUntilTheFrequencyIsSet) {
     EXPECT_EQ(snd_set_freq(id, 200001), 0);
     EXPECT_EQ(snd_set_freq(id, 100), 1);
     EXPECT_EQ(snd_set_freq(id, 200000), 1);
+
+    // 0 goes back to the rate every sound starts at.
+    ASSERT_EQ(snd_set_freq(id, 0), 1);
+    ASSERT_EQ(snd_play(id, 0), 1);
+    EXPECT_NEAR(frames_until_stopped(id), 2 * 2205, 40);
 }
 
 TEST_F(SndTest, SettingsNeedTheirControlFlag) {
