@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -22,6 +23,31 @@ int32_t* new_sequence(size_t count)
 }
 
 void free_sequence(int32_t* sequence) { std::unique_ptr<int32_t[]> owned(sequence); }
+
+// Sequences a bob replaced with bob_load_animation. A clone made earlier may
+// still point at one, and clones live no longer than their source, so they
+// are freed when the bob that owned them is destroyed, not when replaced.
+struct ReplacedSequence {
+    const Bob* owner;
+    int32_t* sequence;
+};
+std::vector<ReplacedSequence> replaced_sequences;
+
+void retire_sequence(const Bob* owner, int32_t* sequence)
+{
+    if (sequence != nullptr)
+        replaced_sequences.push_back({owner, sequence});
+}
+
+void free_replaced_sequences(const Bob* owner)
+{
+    std::erase_if(replaced_sequences, [owner](const ReplacedSequence& r) {
+        if (r.owner != owner)
+            return false;
+        free_sequence(r.sequence);
+        return true;
+    });
+}
 
 // Float to int by truncation toward zero; far-off positions saturate instead
 // of overflowing the conversion.
@@ -139,6 +165,8 @@ int bob_destroy(Bob* bob)
             free_sequence(sequence);
         sequence = nullptr;
     }
+    if (!clone)
+        free_replaced_sequences(bob);
     return 1;
 }
 
@@ -169,16 +197,17 @@ int bob_load_animation(Bob* bob, int n, int count, const int* indices)
     int32_t* sequence = new_sequence(static_cast<size_t>(count) + 1);
     if (sequence == nullptr) {
         if (!(bob->flags & BOB_FLAG_CLONE))
-            free_sequence(bob->sequences[n]);
+            retire_sequence(bob, bob->sequences[n]);
         bob->sequences[n] = nullptr;
         return 0;
     }
     for (int i = 0; i < count; i++)
         sequence[i] = indices[i];
     sequence[count] = BOB_SEQ_END;
-    // A replaced sequence of our own is freed; a clone's belongs to its source.
+    // A replaced sequence of our own is freed with the bob (a clone may still
+    // use it); a clone's belongs to its source.
     if (!(bob->flags & BOB_FLAG_CLONE))
-        free_sequence(bob->sequences[n]);
+        retire_sequence(bob, bob->sequences[n]);
     bob->sequences[n] = sequence;
     return 1;
 }

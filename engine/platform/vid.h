@@ -93,7 +93,8 @@ int vid_last_frame(uint32_t* out, int width, int height);
 
 // The display palette: every 8-bit surface reads its colours from this one
 // object, so blits between 8-bit surfaces stay raw index copies.
-// Created with all entries zero; lives until vid_palette_destroy.
+// Created with the given entries (all zero when entries is null); lives
+// until vid_palette_destroy.
 VidPalette* vid_palette_create(const VidColor entries[256]);
 void vid_palette_destroy(VidPalette* palette);
 // Sets/gets count entries starting at first (first + count <= 256).

@@ -45,19 +45,24 @@ TEST(Bob, CreateAndDestroyZeroedOrClonedRecords)
     EXPECT_EQ(source.frames[3], nullptr);
     const int seq[] = {0, 1, 2};
     ASSERT_EQ(bob_load_animation(&source, 0, 3, seq), 1);
-    ASSERT_EQ(bob_load_animation(&source, 0, 2, seq), 1);  // replaces (and frees) the first
+    ASSERT_EQ(bob_load_animation(&source, 0, 2, seq), 1);  // replaces the first
 
     Bob clone{};
     EXPECT_EQ(bob_clone(&source, &source), 0);
     EXPECT_EQ(bob_clone(nullptr, &clone), 0);
     ASSERT_EQ(bob_clone(&source, &clone), 1);
+    // The source replacing a sequence leaves the clone's copy readable (the
+    // sanitizers would see a use after free); both are freed with the source.
+    const int other[] = {2};
+    ASSERT_EQ(bob_load_animation(&source, 0, 1, other), 1);
+    EXPECT_EQ(clone.sequences[0][1], 1);
+    EXPECT_EQ(source.sequences[0][0], 2);
     EXPECT_TRUE(clone.flags & BOB_FLAG_CLONE);
     EXPECT_EQ(clone.frames[0], source.frames[0]);
     // The clone lets go of the shared frames; the source still uses them.
     EXPECT_EQ(bob_destroy(&clone), 1);
     EXPECT_EQ(clone.frames[0], nullptr);
     EXPECT_EQ(vid_surface_width(source.frames[0]), 44);
-    EXPECT_EQ(source.sequences[0][1], 1);
     // Released once (the sanitizers see a double release), then harmless.
     EXPECT_EQ(bob_destroy(&source), 1);
     EXPECT_EQ(bob_destroy(&source), 1);
