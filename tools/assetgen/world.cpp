@@ -672,20 +672,23 @@ Canvas lair_cave() {
             if (x < 14 && d < 0) c = lerp(c, shade(mat::grass, 1.0f + 0.2f * n), (14 - x) / 14.0f);
             cv.put(x, y, c);
         }
-    // Tide pools.
-    const float pools[][3] = {{320, 260, 34}, {450, 360, 30}, {230, 380, 22}};
-    for (const auto& p : pools)
-        for (int y = static_cast<int>(p[1] - p[2] - 2); y < p[1] + p[2] + 2; ++y)
-            for (int x = static_cast<int>(p[0] - p[2] * 1.7f - 2); x < p[0] + p[2] * 1.7f + 2; ++x) {
-                float nx = (x - p[0]) / (p[2] * 1.7f), ny = (y - p[1]) / p[2];
-                float r = nx * nx + ny * ny + 0.25f * (value_noise(x / 8.0f, y / 8.0f, 1010) - 0.5f);
-                if (r < 1) {
-                    Rgb w = lerp(scenery::water_colour(x, y, true), shade(mat::teal, 0.8f), 0.35f);
-                    cv.put(x, y, r > 0.82f ? w * 0.6f : w);
-                } else if (r < 1.18f) {
-                    cv.put(x, y, cv.at(x, y) * 1.15f);  // a pale wet rim
-                }
-            }
+    // A rune circle worn into the floor where the cave's master waits: flat
+    // and walkable, unlike water, since a lair holds no obstacles.
+    const float rcx = 330, rcy = 315;
+    for (int y = kPanel; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            float ex = (x - rcx) / 1.7f, ey = y - rcy;
+            float d = std::sqrt(ex * ex + ey * ey);
+            if (d > 80) continue;
+            float glow = 0;
+            if (std::fabs(d - 72) < 2.0f) glow = 1.0f;
+            else if (std::fabs(d - 58) < 1.2f) glow = 0.7f;
+            else if (d < 56 && std::fabs(std::fabs(ex) - std::fabs(ey) * 0.58f) < 1.0f) glow = 0.45f;  // the star's arms
+            float a = std::atan2(ey, ex);
+            float slot = a * 6 / 3.14159265f;  // twelve runes between the rings
+            if (d > 60 && d < 70 && std::fabs(slot - std::round(slot)) < 0.09f) glow = 0.9f;
+            if (glow > 0) cv.put(x, y, lerp(cv.at(x, y), shade(mat::teal, 1.3f), glow * 0.8f));
+        }
     // Stalagmites and glowing crystals where floor meets wall.
     Rng rng(1011);
     for (int k = 0; k < 160; ++k) {
