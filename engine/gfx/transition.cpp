@@ -56,8 +56,7 @@ void show_drawn_step(const uint8_t* buffer) {
     }
 }
 
-uint8_t add_clamped(uint8_t v, int amount) { return static_cast<uint8_t>(std::min(v + amount, 255)); }
-uint8_t sub_clamped(uint8_t v, int amount) { return static_cast<uint8_t>(std::max(v - amount, 0)); }
+uint8_t shift_clamped(uint8_t v, int delta) { return static_cast<uint8_t>(std::clamp(v + delta, 0, 255)); }
 
 // One palette fade: steps times, take the current palette, change the
 // colours of entries first..255 by rule (flags untouched), make it current,
@@ -77,6 +76,16 @@ void palette_fade(int steps, int first, Rule rule) {
         show_palette_step();
         clock_wait(TRANSITION_STEP_MS);
     }
+}
+
+// The four colour fades: 64 steps, each moving every entry's red, green and
+// blue by the given amounts, held within 0..255.
+void tint_fade(int red, int green, int blue) {
+    palette_fade(64, 0, [=](PaletteEntry& e) {
+        e.red = shift_clamped(e.red, red);
+        e.green = shift_clamped(e.green, green);
+        e.blue = shift_clamped(e.blue, blue);
+    });
 }
 
 // Draws one black column (x) or row (y) across the screen at the display's
@@ -152,32 +161,16 @@ void gfx_screen_transition(int effect, uint8_t* buffer, int pitch) {
         });
         break;
     case TRANSITION_FADE_TO_WHITE:
-        palette_fade(64, 0, [](PaletteEntry& e) {
-            e.red = add_clamped(e.red, 4);
-            e.green = add_clamped(e.green, 4);
-            e.blue = add_clamped(e.blue, 4);
-        });
+        tint_fade(4, 4, 4);
         break;
     case TRANSITION_FADE_TO_BLUE:
-        palette_fade(64, 0, [](PaletteEntry& e) {
-            e.red = sub_clamped(e.red, 4);
-            e.green = sub_clamped(e.green, 4);
-            e.blue = add_clamped(e.blue, 6);
-        });
+        tint_fade(-4, -4, 6);
         break;
     case TRANSITION_FADE_TO_RED:
-        palette_fade(64, 0, [](PaletteEntry& e) {
-            e.red = add_clamped(e.red, 6);
-            e.green = sub_clamped(e.green, 4);
-            e.blue = sub_clamped(e.blue, 4);
-        });
+        tint_fade(6, -4, -4);
         break;
     case TRANSITION_FADE_TO_GREEN:
-        palette_fade(64, 0, [](PaletteEntry& e) {
-            e.red = sub_clamped(e.red, 4);
-            e.green = add_clamped(e.green, 6);
-            e.blue = sub_clamped(e.blue, 4);
-        });
+        tint_fade(-4, 6, -4);
         break;
     case TRANSITION_BARS_VERTICAL:
         for (int i = 0; i < screen_width / 2; i += 2) {
