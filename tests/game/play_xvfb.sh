@@ -3,11 +3,7 @@
 # stands still without keys), and ESCAPE fades the picture to green and ends
 # the program with exit code 0.
 set -euo pipefail
-# Under AddressSanitizer, SDL's X11 driver unloads the X libraries it opened
-# before the leak check runs, so their allocations show up as leaks of an
-# unknown module that no suppression can name. Our own leaks are checked by the
-# runs under the dummy video driver.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+source "$(dirname "${BASH_SOURCE[0]}")/../xvfb.bash"
 bin="$(cd "${TARVOTH_BINARY_DIR:-.}" && pwd)"
 prog="$bin/tarvoth"
 assets="$bin/assets"
@@ -23,6 +19,7 @@ result="$scratch/result"
 : >"$result"
 
 SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 640x480x24" bash -c '
+  source "$TARVOTH_XVFB_LIB"
   prog="$1"; assets="$2"; scratch="$3"; result="$scratch/result"
   note() { echo "$*" >>"$result"; }
   shot() { xwd -root -silent | convert xwd:- "$scratch/$1.png"; }
@@ -33,13 +30,7 @@ SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 640x480x24" bash -c '
   cd "$assets"
   "$prog" >"$scratch/out" 2>&1 &
   pid=$!
-  win=""
-  for i in $(seq 100); do
-    win=$(xdotool search --name "^Tarvoth\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$win" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  win=$(wait_for_window "$pid")
   if [ -z "$win" ]; then note "FAIL: no window"; kill "$pid" 2>/dev/null || true; exit 0; fi
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   sleep 1

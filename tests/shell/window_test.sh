@@ -3,11 +3,7 @@
 # exit code 0 within a few seconds.
 # Set TARVOTH_WINDOW_SHOT=/path/shot.png to keep a screenshot of the screen.
 set -euo pipefail
-# Under AddressSanitizer, SDL's X11 driver unloads the X libraries it opened
-# before the leak check runs, so their allocations show up as leaks of an
-# unknown module that no suppression can name. Our own leaks are checked by the
-# runs under the dummy video driver.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+source "$(dirname "${BASH_SOURCE[0]}")/../xvfb.bash"
 bin="${TARVOTH_BINARY_DIR:-.}"
 prog="$(cd "$bin" && pwd)/tarvoth"
 if [ ! -x "$prog" ]; then
@@ -30,19 +26,14 @@ fi
 result="$scratch/result"
 
 SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  source "$TARVOTH_XVFB_LIB"
   prog="$1"; work="$2"; result="$3"; shot="${4:-}"
   note() { echo "$*" >>"$result"; }
   cd "$work"
   "$prog" >"$result.out" 2>&1 &
   pid=$!
 
-  win=""
-  for i in $(seq 100); do
-    win=$(xdotool search --name "^Tarvoth\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$win" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  win=$(wait_for_window "$pid")
   if [ -z "$win" ]; then
     note "FAIL: no window titled Tarvoth appeared"
     kill "$pid" 2>/dev/null || true

@@ -12,11 +12,7 @@ for tool in xvfb-run xdotool xwd convert; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
 done
 
-# Under AddressSanitizer, SDL's X11 driver unloads the X libraries it opened
-# before the leak check runs, so their allocations show up as leaks of an
-# unknown module that no suppression can name. Leaks of our own code are
-# checked by the headless runs under the dummy driver (test_showcase).
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+source "$(dirname "${BASH_SOURCE[0]}")/../xvfb.bash"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -25,6 +21,7 @@ result="$scratch/result"
 
 # The software renderer: no OpenGL driver threads in the run.
 SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  source "$TARVOTH_XVFB_LIB"
   prog="$1"; scratch="$2"; result="$scratch/result"
   note() { echo "$*" >>"$result"; }
   shot() { xwd -root -silent | convert xwd:- "$scratch/$1.png"; }
@@ -33,13 +30,7 @@ SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software xvfb-run -a -s "-screen 0 1024x76
 
   "$prog" >"$scratch/out" 2>&1 &
   pid=$!
-  win=""
-  for i in $(seq 100); do
-    win=$(window)
-    [ -n "$win" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  win=$(wait_for_window "$pid")
   if [ -z "$win" ]; then note "FAIL: no window"; kill "$pid" 2>/dev/null || true; exit 0; fi
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   sleep 1
